@@ -1,0 +1,43 @@
+#include "engine/core/Component.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Transform.hpp"
+
+namespace engine {
+
+Component::Component() : lifetime_(std::make_shared<const bool>(true)) {}
+
+Component::~Component() {
+    Scheduler::StopAllOf(this);
+}
+
+Transform* Component::GetTransform() const { return gameObject_ ? gameObject_->GetTransform() : nullptr; }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!gameObject_ || !gameObject_->ActiveInHierarchy() || destroyRequested_) return;
+    if (enabled) Runtime::ActivateComponent(this);
+    else Runtime::DeactivateComponent(this);
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && !destroyRequested_ && gameObject_ && gameObject_->ActiveInHierarchy();
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!gameObject_ || !gameObject_->ActiveInHierarchy() || destroyRequested_) {
+        Log::Error("Routine couldn't be started because the game object '" +
+                   (gameObject_ ? gameObject_->Name() : std::string("?")) + "' is inactive!");
+        return {};
+    }
+    return Scheduler::Start(this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) { Scheduler::Stop(handle); }
+
+void Component::StopAllRoutines() { Scheduler::StopAllOf(this); }
+
+}  // namespace engine

@@ -1,0 +1,115 @@
+#pragma once
+// The base of everything attached to a GameObject. The engine calls its hooks in the
+// frame order of the Application: creation when first active, enable/disable on every
+// toggle, start once before the first per-frame hook (from the frame after it was
+// enabled), per-frame, physics-step and late per-frame hooks while active and enabled,
+// and destroy at the end of the frame of a Destroy request.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.hpp"
+#include "engine/core/Routine.hpp"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+struct Collision2D;
+class Reflector;
+
+class Component {
+public:
+    Component();
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject* GetGameObject() const { return gameObject_; }
+    Transform* GetTransform() const;
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object active in its hierarchy, and not being destroyed.
+    bool IsActiveAndEnabled() const;
+    bool IsDestroyRequested() const { return destroyRequested_; }
+
+    // Listeners that this component adds to events are tied to this token.
+    const LifetimeToken& Lifetime() const { return lifetime_; }
+
+    // Routines: the first step runs inside StartRoutine. A routine cannot start on an
+    // inactive object (logged, empty handle).
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = true) const;
+
+    // Content fields: read from templates and assets, written by JSON records.
+    virtual void Reflect(Reflector&) {}
+
+    // Hooks. The per-frame, physics-step and late hooks of this base class mark the
+    // component as not having them, so the loop never calls them again.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate();
+    virtual void OnPhysicsStep();
+    virtual void OnLateUpdate();
+    virtual void OnDestroy() {}
+
+    // Contact hooks, fed by the physics module after each world step.
+    virtual void OnTriggerEnter(Collider2D*) {}
+    virtual void OnTriggerStay(Collider2D*) {}
+    virtual void OnTriggerExit(Collider2D*) {}
+    virtual void OnCollisionEnter(const Collision2D&) {}
+    virtual void OnCollisionStay(const Collision2D&) {}
+    virtual void OnCollisionExit(const Collision2D&) {}
+
+    enum Hook : uint8_t { HOOK_UPDATE = 1, HOOK_PHYSICS = 2, HOOK_LATE = 4 };
+
+private:
+    friend class GameObject;
+    friend class Runtime;
+    friend class Scheduler;
+    friend struct RuntimeAccess;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool running_ = false;  // OnEnable ran without its OnDisable
+    bool destroyRequested_ = false;
+    uint8_t hooks_ = HOOK_UPDATE | HOOK_PHYSICS | HOOK_LATE;
+    int32_t hookSlot_[3] = {-1, -1, -1};
+    int32_t pendingSlot_ = -1;
+    uint32_t routineHead_ = UINT32_MAX;
+    LifetimeToken lifetime_;
+};
+
+}  // namespace engine
+
+#include "engine/core/GameObject.hpp"
+
+namespace engine {
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_->GetComponent<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return gameObject_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return gameObject_->GetComponentInParent<T>(includeInactive);
+}
+}  // namespace engine

@@ -1,0 +1,127 @@
+#include "engine/core/GameObject.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Transform.hpp"
+
+namespace engine {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+
+GameObject::~GameObject() {
+    // Children first, then components in reverse order of adding.
+    children_.clear();
+    while (!components_.empty()) components_.pop_back();
+}
+
+std::unique_ptr<GameObject> GameObject::MakeDetached(std::string name) {
+    std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
+    auto t = std::make_unique<Transform>();
+    t->gameObject_ = go.get();
+    go->transform_ = t.get();
+    go->components_.push_back(std::move(t));
+    return go;
+}
+
+void GameObject::AdoptDetached(std::unique_ptr<GameObject> child) {
+    child->parent_ = this;
+    child->SetSceneRecursive(scene_);
+    children_.push_back(std::move(child));
+}
+
+GameObject* GameObject::Place(std::unique_ptr<GameObject> detached, Transform* parent) {
+    GameObject* raw = detached.get();
+    if (parent) {
+        GameObject* p = parent->GetGameObject();
+        raw->parent_ = p;
+        raw->SetSceneRecursive(p->scene_);
+        p->children_.push_back(std::move(detached));
+    } else {
+        Scene& s = SceneManager::ActiveScene();
+        raw->parent_ = nullptr;
+        raw->SetSceneRecursive(&s);
+        s.AddRoot(std::move(detached));
+    }
+    raw->PropagateActive(raw->ParentActive());
+    return raw;
+}
+
+GameObject* GameObject::Create(std::string name, Transform* parent) {
+    return Place(MakeDetached(std::move(name)), parent);
+}
+
+bool GameObject::ParentActive() const {
+    if (destroyRequested_) return false;
+    if (parent_) return parent_->activeInHierarchy_;
+    return scene_ != nullptr;
+}
+
+void GameObject::SetSceneRecursive(Scene* scene) {
+    scene_ = scene;
+    for (auto& c : children_) c->SetSceneRecursive(scene);
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    PropagateActive(ParentActive());
+}
+
+void GameObject::PropagateActive(bool parentActive) {
+    const bool now = parentActive && activeSelf_ && scene_ != nullptr && !destroyRequested_;
+    if (now == activeInHierarchy_) return;
+    activeInHierarchy_ = now;
+    if (now) {
+        for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i)
+            Runtime::ActivateComponent(components_[i].get());
+        for (size_t i = 0; i < children_.size() && activeInHierarchy_; ++i) children_[i]->PropagateActive(true);
+    } else {
+        // Ends every routine on the object, including one that is running this
+        // deactivation (its frame goes once it suspends).
+        for (auto& c : components_) Scheduler::StopAllOf(c.get());
+        for (size_t i = 0; i < components_.size() && !activeInHierarchy_; ++i)
+            Runtime::DeactivateComponent(components_[i].get());
+        for (size_t i = 0; i < children_.size() && !activeInHierarchy_; ++i) children_[i]->PropagateActive(false);
+    }
+}
+
+void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+
+GameObject* GameObject::Find(std::string_view path) const {
+    const GameObject* cur = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const GameObject* next = nullptr;
+        for (const auto& c : cur->children_) {
+            if (c->name_ == part) {
+                next = c.get();
+                break;
+            }
+        }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+    Component* raw = component.get();
+    Attach(std::move(component));
+    return raw;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->gameObject_ = this;
+    components_.push_back(std::move(c));
+    if (activeInHierarchy_) Runtime::ActivateComponent(raw);
+}
+
+}  // namespace engine

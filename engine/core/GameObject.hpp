@@ -1,0 +1,135 @@
+#pragma once
+// A scene object: a name, an active flag, a layer, a transform, components and
+// children. A GameObject owns its children and its components; a Scene owns its roots.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Transform;
+class Scene;
+
+class GameObject {
+public:
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    // A new object, active, under parent or else a root of the active scene.
+    static GameObject* Create(std::string name = "GameObject", Transform* parent = nullptr);
+
+    const std::string& Name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    int Layer() const { return layer_; }
+    void SetLayer(int layer);
+
+    Transform* GetTransform() const { return transform_; }
+    Scene* GetScene() const { return scene_; }
+    GameObject* Parent() const { return parent_; }
+    size_t ChildCount() const { return children_.size(); }
+    GameObject* Child(size_t i) const { return children_[i].get(); }
+    // A direct child by name, or a path of names separated by '/'.
+    GameObject* Find(std::string_view path) const;
+    bool IsDestroyRequested() const { return destroyRequested_; }
+
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    // Adds a component made elsewhere (the component registry).
+    Component* AddComponent(std::unique_ptr<Component> component);
+
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    // This object first, then its descendants in pre-order.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (const auto& child : children_) {
+            if (!includeInactive && !child->activeSelf_) continue;
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !ActiveInHierarchy()) return;
+        GetComponents<T>(out);
+        for (const auto& child : children_) {
+            if (!includeInactive && !child->activeSelf_) continue;
+            child->GetComponentsInChildren<T>(out, includeInactive);
+        }
+    }
+    // This object first, then its ancestors.
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = true) const {
+        for (const GameObject* o = this; o; o = o->parent_) {
+            if (!includeInactive && !o->ActiveInHierarchy()) continue;
+            if (T* t = o->GetComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+
+    size_t ComponentCount() const { return components_.size(); }
+    Component* ComponentAt(size_t i) const { return components_[i].get(); }
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend class SceneManager;
+    friend class Runtime;
+    friend class Component;
+
+    GameObject(std::string name);
+public:
+    // An object outside every scene (never active) until it is placed; templates build
+    // their trees this way before any hook runs.
+    static std::unique_ptr<GameObject> MakeDetached(std::string name);
+    // Places a detached tree under parent (or as a root of the active scene) and runs
+    // the creation hooks when it becomes active.
+    static GameObject* Place(std::unique_ptr<GameObject> detached, Transform* parent);
+    // Adds a detached child to a detached parent.
+    void AdoptDetached(std::unique_ptr<GameObject> child);
+
+private:
+    void Attach(std::unique_ptr<Component> c);
+    void SetSceneRecursive(Scene* scene);
+    void PropagateActive(bool parentActive);
+    bool ParentActive() const;
+
+    std::string name_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool destroyRequested_ = false;
+    int layer_ = 0;
+    Scene* scene_ = nullptr;
+    GameObject* parent_ = nullptr;
+    Transform* transform_ = nullptr;
+    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<std::unique_ptr<GameObject>> children_;
+};
+
+}  // namespace engine

@@ -1,0 +1,390 @@
+#include "engine/core/Routine.hpp"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+
+namespace engine {
+namespace {
+
+constexpr uint32_t NONE = UINT32_MAX;
+// Decimal frame lengths are not exact in binary; a wait due within this much of the
+// clock counts as reached, so 0.5 s of 0.02 s frames ends after 25 frames, not 26.
+constexpr double WAIT_TOLERANCE = 1e-6;
+
+enum class State : uint8_t { Free, Running, Waiting };
+
+struct Entry {
+    std::coroutine_handle<Routine::promise_type> handle{};
+    Component* owner = nullptr;
+    uint32_t generation = 1;
+    State state = State::Free;
+    WaitKind wait = WaitKind::None;
+    bool cancelled = false;
+    bool onStack = false;
+    double target = 0;
+    int64_t suspendFrame = 0;
+    uint32_t awaited = NONE;     // the routine waited on (WaitKind::Routine)
+    uint32_t awaitedGen = 0;
+    uint32_t child = NONE;       // a child started by co_await: stopped with this one
+    uint32_t childGen = 0;
+    uint32_t waiters = 0;
+    uint32_t orderPos = NONE;
+    uint32_t ownerPrev = NONE;
+    uint32_t ownerNext = NONE;
+};
+
+struct State_ {
+    std::vector<Entry> entries;
+    std::vector<uint32_t> freeList;
+    std::vector<uint32_t> order;  // start order; NONE marks a finished slot
+    size_t holes = 0;
+    size_t live = 0;
+    int resumeDueDepth = 0;
+};
+
+State_& S() {
+    static State_ s;
+    return s;
+}
+
+Entry& E(uint32_t i) { return S().entries[i]; }
+
+uint32_t& OwnerHead(Component* c) { return Scheduler::OwnerHead(c); }
+
+bool Valid(uint32_t idx, uint32_t gen) {
+    auto& s = S();
+    return idx < s.entries.size() && s.entries[idx].generation == gen && s.entries[idx].state != State::Free;
+}
+
+uint32_t Alloc(Component* owner, std::coroutine_handle<Routine::promise_type> h) {
+    auto& s = S();
+    uint32_t idx;
+    if (!s.freeList.empty()) {
+        idx = s.freeList.back();
+        s.freeList.pop_back();
+    } else {
+        idx = static_cast<uint32_t>(s.entries.size());
+        s.entries.emplace_back();
+    }
+    Entry& e = s.entries[idx];
+    const uint32_t gen = e.generation;
+    e = Entry{};
+    e.generation = gen;
+    e.handle = h;
+    e.owner = owner;
+    e.state = State::Running;
+    e.orderPos = static_cast<uint32_t>(s.order.size());
+    s.order.push_back(idx);
+    // Link into the owner's list of routines.
+    uint32_t& head = OwnerHead(owner);
+    e.ownerNext = head;
+    if (head != NONE) E(head).ownerPrev = idx;
+    head = idx;
+    h.promise().entry = idx;
+    ++s.live;
+    return idx;
+}
+
+void FreeEntry(uint32_t idx) {
+    auto& s = S();
+    Entry& e = s.entries[idx];
+    if (e.ownerPrev != NONE) E(e.ownerPrev).ownerNext = e.ownerNext;
+    else OwnerHead(e.owner) = e.ownerNext;
+    if (e.ownerNext != NONE) E(e.ownerNext).ownerPrev = e.ownerPrev;
+    if (e.orderPos != NONE) {
+        s.order[e.orderPos] = NONE;
+        ++s.holes;
+    }
+    const uint32_t gen = e.generation + 1;
+    e = Entry{};
+    e.generation = gen == 0 ? 1 : gen;
+    s.freeList.push_back(idx);
+    --s.live;
+}
+
+void Resume(uint32_t idx);
+
+// Waiters of a routine that ended (finished or stopped) go on.
+void WakeWaiters(uint32_t idx, uint32_t gen, bool immediately) {
+    auto& s = S();
+    for (size_t i = 0; i < s.order.size(); ++i) {
+        const uint32_t w = s.order[i];
+        if (w == NONE) continue;
+        Entry& e = E(w);
+        if (e.state != State::Waiting || e.wait != WaitKind::Routine || e.cancelled) continue;
+        if (e.awaited != idx || e.awaitedGen != gen) continue;
+        e.awaited = NONE;
+        e.child = NONE;
+        if (immediately) {
+            Resume(w);
+        } else {
+            e.wait = WaitKind::Frame;
+            e.suspendFrame = Time::FrameCount() - 1;
+        }
+    }
+}
+
+void Finish(uint32_t idx) {
+    Entry& e = E(idx);
+    const uint32_t gen = e.generation;
+    const bool hadWaiters = e.waiters > 0;
+    auto h = e.handle;
+    FreeEntry(idx);
+    h.destroy();
+    if (hadWaiters) WakeWaiters(idx, gen, true);
+}
+
+void DestroyEntry(uint32_t idx) {
+    Entry& e = E(idx);
+    const uint32_t gen = e.generation;
+    const bool hadWaiters = e.waiters > 0;
+    auto h = e.handle;
+    FreeEntry(idx);
+    h.destroy();  // releases what the frame holds
+    if (hadWaiters) WakeWaiters(idx, gen, false);
+}
+
+void Cancel(uint32_t idx) {
+    Entry& e = E(idx);
+    if (e.state == State::Free || e.cancelled) return;
+    e.cancelled = true;
+    const uint32_t child = e.child, childGen = e.childGen;
+    if (child != NONE && Valid(child, childGen)) Cancel(child);
+    // A frame is destroyed only once it has suspended or returned: a routine that
+    // stops itself is destroyed when it next suspends (see Resume).
+    if (!E(idx).onStack) DestroyEntry(idx);
+}
+
+void Resume(uint32_t idx) {
+    Entry& e = E(idx);
+    e.state = State::Running;
+    e.wait = WaitKind::None;
+    e.onStack = true;
+    auto h = e.handle;
+    h.resume();
+    Entry& after = E(idx);  // entries may have grown
+    after.onStack = false;
+    if (h.done()) Finish(idx);
+    else if (after.cancelled) DestroyEntry(idx);
+}
+
+void CompactOrder() {
+    auto& s = S();
+    if (s.holes == 0 || s.holes * 2 < s.order.size()) return;
+    size_t out = 0;
+    for (size_t i = 0; i < s.order.size(); ++i) {
+        const uint32_t idx = s.order[i];
+        if (idx == NONE) continue;
+        E(idx).orderPos = static_cast<uint32_t>(out);
+        s.order[out++] = idx;
+    }
+    s.order.resize(out);
+    s.holes = 0;
+}
+
+// Size-class free lists for coroutine frames (main thread only).
+constexpr size_t FRAME_CLASS = 64;
+constexpr size_t FRAME_CLASSES = 64;  // up to 4 KiB
+std::array<std::vector<void*>, FRAME_CLASSES>& FramePools() {
+    static std::array<std::vector<void*>, FRAME_CLASSES> pools;
+    return pools;
+}
+
+}  // namespace
+
+RoutineHandle Scheduler::Start(Component* owner, Routine routine) {
+    auto h = routine.Take();
+    if (!h) return {};
+    const uint32_t idx = Alloc(owner, h);
+    const RoutineHandle handle(idx, E(idx).generation);
+    Resume(idx);
+    return handle;
+}
+
+void Scheduler::Stop(const RoutineHandle& handle) {
+    if (Valid(handle.index_, handle.generation_)) Cancel(handle.index_);
+}
+
+void Scheduler::StopAllOf(Component* owner) {
+    // Cancelling may free other entries of the owner (children), so look again from
+    // the head after each one.
+    for (;;) {
+        uint32_t idx = OwnerHead(owner);
+        while (idx != NONE && E(idx).cancelled) idx = E(idx).ownerNext;
+        if (idx == NONE) return;
+        Cancel(idx);
+    }
+}
+
+void Scheduler::ResumeDue() {
+    auto& s = S();
+    const int64_t frame = Time::FrameCount();
+    const double now = Time::GameTimeExact();
+    const double unscaledNow = Time::UnscaledTimeExact();
+    ++s.resumeDueDepth;
+    const size_t n = s.order.size();
+    for (size_t i = 0; i < n; ++i) {
+        const uint32_t idx = s.order[i];
+        if (idx == NONE) continue;
+        const Entry& e = E(idx);
+        if (e.state != State::Waiting || e.cancelled || e.suspendFrame >= frame) continue;
+        bool due = false;
+        switch (e.wait) {
+            case WaitKind::Frame: due = true; break;
+            case WaitKind::Scaled: due = Time::TimeScale() > 0 && now + WAIT_TOLERANCE >= e.target; break;
+            case WaitKind::Unscaled: due = unscaledNow + WAIT_TOLERANCE >= e.target; break;
+            default: break;
+        }
+        if (due) Resume(idx);
+    }
+    --s.resumeDueDepth;
+    if (s.resumeDueDepth == 0) CompactOrder();
+}
+
+size_t Scheduler::LiveCount() { return S().live; }
+
+void Scheduler::Reset() {
+    auto& s = S();
+    for (uint32_t i = 0; i < s.entries.size(); ++i) {
+        Entry& e = s.entries[i];
+        if (e.state != State::Free && e.owner) OwnerHead(e.owner) = NONE;
+    }
+    for (uint32_t i = 0; i < s.entries.size(); ++i) {
+        Entry& e = s.entries[i];
+        if (e.state != State::Free && !e.onStack) {
+            auto h = e.handle;
+            e.state = State::Free;
+            h.destroy();
+        }
+    }
+    s.entries.clear();
+    s.freeList.clear();
+    s.order.clear();
+    s.holes = 0;
+    s.live = 0;
+}
+
+bool Scheduler::Suspend(uint32_t entry, WaitKind kind, double target) noexcept {
+    Entry& e = E(entry);
+    if (e.cancelled) return true;  // stays suspended; Resume destroys it
+    e.state = State::Waiting;
+    e.wait = kind;
+    e.target = target;
+    e.suspendFrame = Time::FrameCount();
+    return true;
+}
+
+bool Scheduler::SuspendOnChild(uint32_t parentEntry, Routine& child) noexcept {
+    auto h = child.Take();
+    if (!h) return false;
+    if (E(parentEntry).cancelled) {
+        h.destroy();
+        return true;
+    }
+    const uint32_t idx = Alloc(E(parentEntry).owner, h);
+    const uint32_t gen = E(idx).generation;
+    Resume(idx);
+    Entry& p = E(parentEntry);
+    if (p.cancelled) return true;
+    if (!Valid(idx, gen)) return false;  // the child ended at once: go on without a frame
+    p.state = State::Waiting;
+    p.wait = WaitKind::Routine;
+    p.awaited = idx;
+    p.awaitedGen = gen;
+    p.child = idx;
+    p.childGen = gen;
+    p.suspendFrame = Time::FrameCount();
+    ++E(idx).waiters;
+    return true;
+}
+
+bool Scheduler::SuspendOnRoutine(uint32_t waiterEntry, RoutineHandle target) noexcept {
+    if (!IsRunning(target) || target.index_ == waiterEntry) return false;
+    Entry& w = E(waiterEntry);
+    if (w.cancelled) return true;
+    w.state = State::Waiting;
+    w.wait = WaitKind::Routine;
+    w.awaited = target.index_;
+    w.awaitedGen = target.generation_;
+    w.suspendFrame = Time::FrameCount();
+    ++E(target.index_).waiters;
+    return true;
+}
+
+bool Scheduler::IsRunning(const RoutineHandle& h) {
+    return Valid(h.index_, h.generation_) && !E(h.index_).cancelled;
+}
+
+void Scheduler::RecordException(uint32_t entry, std::exception_ptr ex) noexcept {
+    std::string what = "unknown exception";
+    try {
+        std::rethrow_exception(ex);
+    } catch (const std::exception& e) {
+        what = e.what();
+    } catch (...) {
+    }
+    Component* owner = entry != NONE ? E(entry).owner : nullptr;
+    std::string where = owner && owner->GetGameObject() ? owner->GetGameObject()->Name() : std::string("?");
+    Log::Error("Routine on '" + where + "' ended by an exception: " + what);
+}
+
+uint32_t& Scheduler::OwnerHead(Component* c) { return c->routineHead_; }
+
+bool RoutineHandle::IsRunning() const { return Scheduler::IsRunning(*this); }
+bool RoutineHandle::await_ready() const noexcept { return !Scheduler::IsRunning(*this); }
+bool RoutineHandle::SuspendOn(uint32_t waiterEntry) const noexcept {
+    return Scheduler::SuspendOnRoutine(waiterEntry, *this);
+}
+
+bool Routine::await_suspend(std::coroutine_handle<promise_type> parent) noexcept {
+    return Scheduler::SuspendOnChild(parent.promise().entry, *this);
+}
+
+void Routine::promise_type::unhandled_exception() noexcept {
+    Scheduler::RecordException(entry, std::current_exception());
+}
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const size_t cls = (size + FRAME_CLASS - 1) / FRAME_CLASS;
+    if (cls < FRAME_CLASSES) {
+        auto& pool = FramePools()[cls];
+        if (!pool.empty()) {
+            void* p = pool.back();
+            pool.pop_back();
+            return p;
+        }
+        return ::operator new(cls * FRAME_CLASS);
+    }
+    return ::operator new(size);
+}
+
+void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
+    const size_t cls = (size + FRAME_CLASS - 1) / FRAME_CLASS;
+    if (cls < FRAME_CLASSES) {
+        try {
+            FramePools()[cls].push_back(p);
+            return;
+        } catch (...) {
+        }
+        ::operator delete(p);
+        return;
+    }
+    ::operator delete(p);
+}
+
+bool NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    return Scheduler::Suspend(h.promise().entry, WaitKind::Frame, 0);
+}
+bool WaitForSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    return Scheduler::Suspend(h.promise().entry, WaitKind::Scaled, Time::GameTimeExact() + seconds);
+}
+bool WaitForSecondsRealtime::await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept {
+    return Scheduler::Suspend(h.promise().entry, WaitKind::Unscaled, Time::UnscaledTimeExact() + seconds);
+}
+
+}  // namespace engine

@@ -1,0 +1,315 @@
+#include "engine/core/Runtime.hpp"
+
+#include <exception>
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Transform.hpp"
+
+namespace engine {
+namespace {
+
+template <class F>
+void Guarded(Component* c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(hook) + " of '" + c->GetGameObject()->Name() + "' threw: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(hook) + " of '" + c->GetGameObject()->Name() + "' threw");
+    }
+}
+
+struct HookList {
+    std::vector<Component*> items;
+    size_t holes = 0;
+};
+
+struct RuntimeState {
+    HookList lists[3];
+    std::vector<Component*> pending;
+    std::vector<Component*> pendingScratch;
+    std::vector<GameObject*> destroyObjects;
+    std::vector<Component*> destroyComponents;
+    int iterating[3] = {0, 0, 0};
+};
+
+RuntimeState& R() {
+    static RuntimeState r;
+    return r;
+}
+
+}  // namespace
+
+// Component's private bookkeeping is reached through these friends.
+struct RuntimeAccess {
+    static int32_t& Slot(Component* c, int k);
+};
+
+void Runtime::ActivateComponent(Component* c) {
+    if (c->destroyRequested_) return;
+    GameObject* go = c->gameObject_;
+    if (!c->created_) {
+        c->created_ = true;
+        Guarded(c, "OnCreate", [&] { c->OnCreate(); });
+    }
+    if (!go->ActiveInHierarchy() || c->destroyRequested_) return;
+    if (c->enabled_ && !c->running_) {
+        c->running_ = true;
+        Guarded(c, "OnEnable", [&] { c->OnEnable(); });
+        if (c->running_ && !c->destroyRequested_ && c->pendingSlot_ < 0) {
+            auto& r = R();
+            c->pendingSlot_ = static_cast<int32_t>(r.pending.size());
+            r.pending.push_back(c);
+        }
+    }
+}
+
+void Runtime::DeactivateComponent(Component* c) {
+    if (!c->running_) return;
+    c->running_ = false;
+    Forget(c);
+    Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+}
+
+void Runtime::Forget(Component* c) {
+    auto& r = R();
+    for (int k = 0; k < 3; ++k) {
+        if (c->hookSlot_[k] >= 0) {
+            r.lists[k].items[static_cast<size_t>(c->hookSlot_[k])] = nullptr;
+            ++r.lists[k].holes;
+            c->hookSlot_[k] = -1;
+        }
+    }
+    if (c->pendingSlot_ >= 0) {
+        r.pending[static_cast<size_t>(c->pendingSlot_)] = nullptr;
+        c->pendingSlot_ = -1;
+    }
+}
+
+void Runtime::StartPending() {
+    auto& r = R();
+    r.pendingScratch.clear();
+    std::swap(r.pending, r.pendingScratch);
+    for (Component* c : r.pendingScratch) {
+        if (!c) continue;
+        c->pendingSlot_ = -1;
+        if (!c->running_ || c->destroyRequested_) continue;
+        if (!c->started_) {
+            c->started_ = true;
+            Guarded(c, "OnStart", [&] { c->OnStart(); });
+            if (!c->running_ || c->destroyRequested_ || c->pendingSlot_ >= 0) continue;
+        }
+        for (int k = 0; k < 3; ++k) {
+            if ((c->hooks_ & (1 << k)) && c->hookSlot_[k] < 0) {
+                c->hookSlot_[k] = static_cast<int32_t>(r.lists[k].items.size());
+                r.lists[k].items.push_back(c);
+            }
+        }
+    }
+    r.pendingScratch.clear();
+}
+
+namespace {
+void Compact(HookList& list, int k) {
+    if (list.holes == 0 || list.holes * 4 < list.items.size()) return;
+    size_t out = 0;
+    for (Component* c : list.items) {
+        if (!c) continue;
+        RuntimeAccess::Slot(c, k) = static_cast<int32_t>(out);
+        list.items[out++] = c;
+    }
+    list.items.resize(out);
+    list.holes = 0;
+}
+
+template <class Call>
+void RunList(int k, const char* hook, Call&& call) {
+    auto& r = R();
+    HookList& list = r.lists[k];
+    ++r.iterating[k];
+    const size_t n = list.items.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list.items[i];
+        if (!c) continue;
+        Guarded(c, hook, [&] { call(c); });
+    }
+    --r.iterating[k];
+    if (r.iterating[k] == 0) Compact(list, k);
+}
+}  // namespace
+
+int32_t& RuntimeAccess::Slot(Component* c, int k) { return c->hookSlot_[k]; }
+
+// The base hooks clear their bit; the loop then drops the component from that list.
+void Component::OnUpdate() { hooks_ &= static_cast<uint8_t>(~HOOK_UPDATE); }
+void Component::OnPhysicsStep() { hooks_ &= static_cast<uint8_t>(~HOOK_PHYSICS); }
+void Component::OnLateUpdate() { hooks_ &= static_cast<uint8_t>(~HOOK_LATE); }
+
+namespace {
+void DropIfNoHook(Component* c, uint8_t hooks, int k) {
+    if (!(hooks & (1 << k))) {
+        int32_t& slot = RuntimeAccess::Slot(c, k);
+        if (slot >= 0) {
+            R().lists[k].items[static_cast<size_t>(slot)] = nullptr;
+            ++R().lists[k].holes;
+            slot = -1;
+        }
+    }
+}
+}  // namespace
+
+void Runtime::RunUpdate() {
+    RunList(0, "OnUpdate", [](Component* c) {
+        c->OnUpdate();
+        DropIfNoHook(c, c->hooks_, 0);
+    });
+}
+
+void Runtime::RunPhysicsStep() {
+    RunList(1, "OnPhysicsStep", [](Component* c) {
+        c->OnPhysicsStep();
+        DropIfNoHook(c, c->hooks_, 1);
+    });
+}
+
+void Runtime::RunLateUpdate() {
+    RunList(2, "OnLateUpdate", [](Component* c) {
+        c->OnLateUpdate();
+        DropIfNoHook(c, c->hooks_, 2);
+    });
+}
+
+void Runtime::MarkDestroyed(GameObject* go) {
+    go->destroyRequested_ = true;
+    for (auto& c : go->components_) {
+        if (c->destroyRequested_) continue;
+        c->destroyRequested_ = true;
+        Scheduler::StopAllOf(c.get());
+        Forget(c.get());
+    }
+    for (auto& child : go->children_) MarkDestroyed(child.get());
+}
+
+void Runtime::RequestDestroy(GameObject* go) {
+    if (!go || go->destroyRequested_) return;
+    // An ancestor being destroyed takes this one with it.
+    for (GameObject* a = go->parent_; a; a = a->parent_)
+        if (a->destroyRequested_) return;
+    MarkDestroyed(go);
+    auto& r = R();
+    // Descendants queued earlier go with this subtree.
+    for (auto& queued : r.destroyObjects)
+        if (queued && queued != go && queued->GetTransform()->IsChildOf(go->GetTransform())) queued = nullptr;
+    r.destroyObjects.push_back(go);
+}
+
+void Runtime::RequestDestroy(Component* c) {
+    if (!c || c->destroyRequested_) return;
+    if (c == c->gameObject_->GetTransform()) {
+        Log::Error("A Transform cannot be destroyed; destroy its GameObject instead.");
+        return;
+    }
+    c->destroyRequested_ = true;
+    Scheduler::StopAllOf(c);
+    Forget(c);
+    R().destroyComponents.push_back(c);
+}
+
+void Runtime::TearDown(GameObject* go) {
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        Component* c = go->components_[i].get();
+        c->destroyRequested_ = true;
+        Scheduler::StopAllOf(c);
+        Forget(c);
+        if (c->running_) {
+            c->running_ = false;
+            Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+        }
+        if (c->created_) {
+            c->created_ = false;
+            Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
+    }
+    go->destroyRequested_ = true;
+    go->activeInHierarchy_ = false;
+    for (size_t i = 0; i < go->children_.size(); ++i) TearDown(go->children_[i].get());
+}
+
+void Runtime::ProcessDestroyQueue() {
+    auto& r = R();
+    // Hooks run here may ask for more destruction: go on until the queues are empty.
+    while (!r.destroyObjects.empty() || !r.destroyComponents.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(r.destroyComponents);
+        for (Component* c : comps) {
+            GameObject* go = c->gameObject_;
+            if (go->destroyRequested_) continue;  // goes with its object below
+            if (c->running_) {
+                c->running_ = false;
+                Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+            }
+            if (c->created_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+            auto& list = go->components_;
+            for (auto it = list.begin(); it != list.end(); ++it) {
+                if (it->get() == c) {
+                    list.erase(it);
+                    break;
+                }
+            }
+        }
+        std::vector<GameObject*> objs;
+        objs.swap(r.destroyObjects);
+        for (GameObject* go : objs) {
+            if (!go) continue;
+            TearDown(go);
+            std::unique_ptr<GameObject> owned;
+            if (go->parent_) {
+                auto& siblings = go->parent_->children_;
+                for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+                    if (it->get() == go) {
+                        owned = std::move(*it);
+                        siblings.erase(it);
+                        break;
+                    }
+                }
+            } else if (go->scene_) {
+                owned = go->scene_->TakeRoot(go);
+            }
+            // Components queued for destruction on this subtree are gone with it.
+            for (auto& c : r.destroyComponents)
+                if (c && c->gameObject_ &&
+                    (c->gameObject_ == go || c->gameObject_->GetTransform()->IsChildOf(go->GetTransform())))
+                    c = nullptr;
+            std::erase(r.destroyComponents, nullptr);
+            owned.reset();
+        }
+    }
+}
+
+size_t Runtime::UpdateCount() {
+    size_t n = 0;
+    for (Component* c : R().lists[0].items)
+        if (c) ++n;
+    return n;
+}
+
+void Runtime::Reset() {
+    auto& r = R();
+    for (auto& l : r.lists) {
+        l.items.clear();
+        l.holes = 0;
+    }
+    r.pending.clear();
+    r.pendingScratch.clear();
+    r.destroyObjects.clear();
+    r.destroyComponents.clear();
+}
+
+void Destroy(GameObject* object) { Runtime::RequestDestroy(object); }
+void Destroy(Component* component) { Runtime::RequestDestroy(component); }
+
+}  // namespace engine
