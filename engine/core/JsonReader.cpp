@@ -60,6 +60,12 @@ const nlohmann::json* JsonReader::Take(const char* name, std::string& fieldPath)
     return &*it;
 }
 
+std::string JsonReader::Skip(const char* name) {
+    std::string p;
+    Take(name, p);
+    return p;
+}
+
 void JsonReader::Mismatch(const std::string& fieldPath, const char* expected) {
     if (strict_) ctx_.Fail(fieldPath, std::string("expected ") + expected);
 }

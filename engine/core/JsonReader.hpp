@@ -43,6 +43,9 @@ public:
 
     // The value a field name refers to in the current object or array (nullptr: absent).
     const nlohmann::json* Peek(const char* name);
+    // Consumes a field (or the next array element) that a custom visit read via Peek;
+    // the field path for error messages is returned.
+    std::string Skip(const char* name);
 
 private:
     struct Frame {
