@@ -132,4 +132,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> children_;
 };
 
+// Deferred to the end of the frame; from the request on, the object gets no more
+// hooks or routines.
+void Destroy(GameObject* object);
+void Destroy(Component* component);
+
 }  // namespace engine

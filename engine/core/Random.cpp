@@ -36,14 +36,13 @@ void Random::Seed(uint64_t seed) {
 float Random::Value() {
     float scripted;
     if (TakeScripted(script_, scripted)) return scripted;
-    // 24 random bits over 2^24 - 1 steps, so that 0 and 1 are both reachable.
-    return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1);
+    return UnitFromBits(NextU32());
 }
 
 float Random::Range(float a, float b) {
     float scripted;
     if (TakeScripted(script_, scripted)) return scripted;
-    const float u = static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1);
+    const float u = UnitFromBits(NextU32());
     const float v = a + (b - a) * u;
     return u >= 1.0f ? b : v;
 }

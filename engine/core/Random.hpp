@@ -23,6 +23,10 @@ public:
     static Vector2 UnitDirection();
 
     static void Seed(uint64_t seed);
+    // The [0, 1] float a draw of 32 random bits maps to: 0 and 1 are both reachable.
+    static float UnitFromBits(uint32_t bits) {
+        return static_cast<float>(bits >> 8) / static_cast<float>((1u << 24) - 1);
+    }
 
     // Scripted draws for tests: each draw of the matching kind takes the next value.
     // A float value scripts Range(float)/Value() (the returned number itself), an int

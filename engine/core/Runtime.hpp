@@ -34,9 +34,4 @@ private:
     static void MarkDestroyed(GameObject* go);
 };
 
-// Deferred to the end of the frame; from the request on, the object gets no more
-// hooks or routines.
-void Destroy(GameObject* object);
-void Destroy(Component* component);
-
 }  // namespace engine

@@ -22,12 +22,14 @@ protected:
     }
     void TearDown() override { engine::Application::Reset(); }
 
+public:
     // One frame of dt seconds of real time.
     static void Frame(double dt = 1.0 / 64.0) { engine::Application::RunFrame(dt); }
     static void Frames(int n, double dt = 1.0 / 64.0) {
         for (int i = 0; i < n; ++i) Frame(dt);
     }
 
+protected:
     engine::LogCapture log;
 };
 

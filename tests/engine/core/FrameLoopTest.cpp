@@ -1,0 +1,207 @@
+// The frame order and the component lifecycle rules of the engine.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Runtime.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Time.hpp"
+#include "support/EngineTest.hpp"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> trace;
+
+struct Recorder : Component {
+    std::string tag = "r";
+    void OnCreate() override { trace.push_back(tag + ":create"); }
+    void OnEnable() override { trace.push_back(tag + ":enable"); }
+    void OnDisable() override { trace.push_back(tag + ":disable"); }
+    void OnStart() override { trace.push_back(tag + ":start"); }
+    void OnUpdate() override { trace.push_back(tag + ":update"); }
+    void OnPhysicsStep() override { trace.push_back(tag + ":physics"); }
+    void OnLateUpdate() override { trace.push_back(tag + ":late"); }
+    void OnDestroy() override { trace.push_back(tag + ":destroy"); }
+};
+
+struct Looper : Component {
+    void OnStart() override { StartRoutine(Loop()); }
+    Routine Loop() {
+        for (;;) {
+            trace.push_back("routine");
+            co_await NextFrame();
+        }
+    }
+    void OnUpdate() override { trace.push_back("update"); }
+    void OnPhysicsStep() override { trace.push_back("physics"); }
+    void OnLateUpdate() override { trace.push_back("late"); }
+};
+
+int CountOf(const std::string& s) {
+    int n = 0;
+    for (const auto& t : trace) n += t == s;
+    return n;
+}
+}  // namespace
+
+class FrameLoopTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        trace.clear();
+    }
+};
+
+TEST_F(FrameLoopTest, HooksRunInFrameOrder) {
+    GameObject::Create("looper")->AddComponent<Looper>();
+    Frame(0.02);  // started this frame: the first step of its routine runs in OnStart
+    trace.clear();
+    Frame(0.02);
+    EXPECT_EQ(trace, (std::vector<std::string>{"physics", "update", "routine", "late"}));
+}
+
+TEST_F(FrameLoopTest, FixedStepsPerFrameFollowTheScaledAccumulator) {
+    struct Case {
+        float timeScale;
+        std::vector<double> frames;
+        std::vector<int> stepsPerFrame;
+    };
+    const Case cases[] = {
+        {1.0f, {0.05, 0.05, 0.05}, {2, 3, 2}},  // 0.05 -> 2 (0.01 left), 0.06 -> 3, 0.05 -> 2
+        {1.0f, {0.01, 0.01, 0.01}, {0, 1, 0}},
+        {0.5f, {0.04, 0.04}, {1, 1}},
+        {0.0f, {0.1, 0.1}, {0, 0}},
+        {1.0f, {1.0}, {16}},  // a slow frame is cut to 1/3 s before scaling
+    };
+    for (const Case& c : cases) {
+        testing_support::EngineTest::SetUp();
+        trace.clear();
+        GameObject::Create("looper")->AddComponent<Looper>();
+        Frame(0.0);  // start it
+        Time::SetTimeScale(c.timeScale);
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            trace.clear();
+            Frame(c.frames[i]);
+            EXPECT_EQ(CountOf("physics"), c.stepsPerFrame[i]) << "scale " << c.timeScale << " frame " << i;
+            EXPECT_EQ(CountOf("update"), 1);
+        }
+    }
+}
+
+TEST_F(FrameLoopTest, LifecycleHooksInOrder) {
+    auto* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    EXPECT_EQ(trace, (std::vector<std::string>{"r:create", "r:enable"}));
+    trace.clear();
+    Frame(0.02);
+    EXPECT_EQ(trace, (std::vector<std::string>{"r:start", "r:physics", "r:update", "r:late"}));
+    trace.clear();
+    r->SetEnabled(false);
+    r->SetEnabled(true);
+    Frame(0.0);  // the start hook does not run again
+    EXPECT_EQ(trace, (std::vector<std::string>{"r:disable", "r:enable", "r:update", "r:late"}));
+}
+
+TEST_F(FrameLoopTest, ComponentActivatedDuringFrameRunsFromTheNextFrame) {
+    struct Spawner : Component {
+        bool done = false;
+        void OnUpdate() override {
+            trace.push_back("spawner:update");
+            if (done) return;
+            done = true;
+            auto* r = GameObject::Create("late")->AddComponent<Recorder>();
+            r->tag = "b";
+        }
+    };
+    GameObject::Create("s")->AddComponent<Spawner>();
+    Frame(0.0);
+    // The new object's creation hook ran at once; none of its frame hooks did.
+    EXPECT_EQ(trace, (std::vector<std::string>{"spawner:update", "r:create", "r:enable"}));
+    trace.clear();
+    Frame(0.0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"b:start", "spawner:update", "b:update", "b:late"}));
+}
+
+TEST_F(FrameLoopTest, InactiveObjectGetsCreationHookWhenFirstActivated) {
+    auto* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    auto* child = GameObject::Create("child", parent->GetTransform());
+    child->AddComponent<Recorder>();
+    EXPECT_TRUE(trace.empty());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    parent->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"r:create", "r:enable"}));
+    trace.clear();
+    parent->SetActive(false);
+    parent->SetActive(true);
+    EXPECT_EQ(trace, (std::vector<std::string>{"r:disable", "r:enable"}));
+}
+
+TEST_F(FrameLoopTest, DestroyIsDeferredToTheEndOfTheFrame) {
+    struct Killer : Component {
+        GameObject* victim = nullptr;
+        void OnUpdate() override {
+            if (!victim) return;
+            Destroy(victim);
+            trace.push_back(victim->IsDestroyRequested() ? "requested" : "not requested");
+            victim = nullptr;
+        }
+    };
+    auto* victim = GameObject::Create("victim");
+    victim->AddComponent<Recorder>();
+    auto* killer = GameObject::Create("killer")->AddComponent<Killer>();
+    Frame(0.0);
+    trace.clear();
+    killer->victim = victim;
+    Frame(0.02);
+    // The victim's hooks before the request ran; none after it, then disable and destroy.
+    EXPECT_EQ(trace, (std::vector<std::string>{"r:physics", "r:update", "requested", "r:disable", "r:destroy"}));
+    EXPECT_EQ(SceneManager::ActiveScene().FindRoot("victim"), nullptr);
+}
+
+TEST_F(FrameLoopTest, DestroyingAParentDestroysItsChildren) {
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", parent->GetTransform());
+    child->AddComponent<Recorder>()->tag = "child";
+    Destroy(child);  // queued first, then taken along by its parent
+    Destroy(parent);
+    Frame(0.0);
+    EXPECT_EQ(CountOf("child:destroy"), 1);
+    EXPECT_EQ(SceneManager::ActiveScene().RootCount(), 0u);
+}
+
+TEST_F(FrameLoopTest, BaseHooksAreNotCalledAgain) {
+    struct Plain : Component {};
+    GameObject::Create("p")->AddComponent<Plain>();
+    Frame(0.02);
+    EXPECT_EQ(Runtime::UpdateCount(), 0u);
+}
+
+TEST_F(FrameLoopTest, SubclassUpdateReplacesBase) {
+    struct Base : Component {
+        void OnUpdate() override { trace.push_back("base"); }
+    };
+    struct Derived : Base {
+        void OnUpdate() override { trace.push_back("derived"); }
+    };
+    GameObject::Create("d")->AddComponent<Derived>();
+    Frame(0.0);
+    Frame(0.0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"derived", "derived"}));
+}
+
+TEST_F(FrameLoopTest, ExceptionInHookIsLoggedAndTheLoopGoesOn) {
+    struct Thrower : Component {
+        void OnUpdate() override { throw std::runtime_error("boom"); }
+    };
+    GameObject::Create("t")->AddComponent<Thrower>();
+    GameObject::Create("r")->AddComponent<Recorder>();
+    Frame(0.0);
+    trace.clear();
+    Frame(0.0);
+    EXPECT_EQ(CountOf("r:update"), 1);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "OnUpdate of 't' threw: boom"));
+}

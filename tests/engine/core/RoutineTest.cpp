@@ -1,0 +1,299 @@
+// Routines: synchronous start, nesting, waits on the two clocks, stopping and owners.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
+#include "support/EngineTest.hpp"
+
+using namespace engine;
+
+namespace {
+std::vector<std::string> trace;
+
+struct Host : Component {};
+
+// Counts live instances, so that tests see a cancelled frame release what it holds.
+struct Guard {
+    static inline int live = 0;
+    Guard() { ++live; }
+    ~Guard() { --live; }
+    Guard(const Guard&) = delete;
+};
+
+Routine Steps(std::string name, int n) {
+    for (int i = 0; i < n; ++i) {
+        trace.push_back(name + std::to_string(i));
+        co_await NextFrame();
+    }
+    trace.push_back(name + ":end");
+}
+
+Routine Waits(std::string name, float seconds) {
+    trace.push_back(name + ":begin");
+    co_await WaitForSeconds(seconds);
+    trace.push_back(name + ":end");
+}
+
+Routine RealWaits(std::string name, float seconds) {
+    trace.push_back(name + ":begin");
+    co_await WaitForSecondsRealtime(seconds);
+    trace.push_back(name + ":end");
+}
+
+Routine Parent() {
+    trace.push_back("parent:before");
+    co_await Steps("child", 2);
+    trace.push_back("parent:after");
+}
+
+Routine InstantChild() {
+    trace.push_back("instant");
+    co_return;
+}
+
+Routine ParentOfInstant() {
+    co_await InstantChild();
+    trace.push_back("parent:continued");
+}
+
+Routine Guarded() {
+    Guard g;
+    for (;;) co_await NextFrame();
+}
+
+Routine Awaits(RoutineHandle other) {
+    trace.push_back("waiter:begin");
+    co_await other;
+    trace.push_back("waiter:end");
+}
+
+int FramesUntil(const std::string& marker, int maxFrames, double dt) {
+    for (int i = 1; i <= maxFrames; ++i) {
+        testing_support::EngineTest::Frames(1, dt);
+        for (const auto& t : trace)
+            if (t == marker) return i;
+    }
+    return -1;
+}
+}  // namespace
+
+class RoutineTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        trace.clear();
+        Guard::live = 0;
+        host = GameObject::Create("host")->AddComponent<Host>();
+    }
+    Host* host = nullptr;
+};
+
+TEST_F(RoutineTest, StartRunsToTheFirstSuspensionAndNestedChildStartsAtOnce) {
+    host->StartRoutine(Parent());
+    EXPECT_EQ(trace, (std::vector<std::string>{"parent:before", "child0"}));
+    Frame();
+    EXPECT_EQ(trace.back(), "child1");
+    Frame();
+    // The child ends and the parent goes on in the same frame.
+    EXPECT_EQ(trace, (std::vector<std::string>{"parent:before", "child0", "child1", "child:end", "parent:after"}));
+}
+
+TEST_F(RoutineTest, ChildThatEndsAtOnceDoesNotCostTheParentAFrame) {
+    host->StartRoutine(ParentOfInstant());
+    EXPECT_EQ(trace, (std::vector<std::string>{"instant", "parent:continued"}));
+}
+
+TEST_F(RoutineTest, OneFrameWaitsResumeAtTimeScaleZero) {
+    Time::SetTimeScale(0);
+    host->StartRoutine(Steps("s", 3));
+    Frames(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"s0", "s1", "s2", "s:end"}));
+}
+
+TEST_F(RoutineTest, ScaledWaitsResumeOnTheFirstFrameThatReachesThem) {
+    struct Case {
+        float seconds;
+        double frame;
+        int expectedFrames;
+    };
+    const Case cases[] = {
+        {0.5f, 0.125, 4},   // exactly reached on frame 4
+        {0.5f, 0.2, 3},     // 0.6 >= 0.5: the surplus is lost
+        {0.0f, 0.125, 1},   // a wait of 0 still yields one frame
+        {0.15f, 0.02, 8},   // decimal frame lengths: 8 x 0.02 = 0.16
+        {0.5f, 0.02, 25},
+    };
+    for (const Case& c : cases) {
+        testing_support::EngineTest::SetUp();
+        trace.clear();
+        host = GameObject::Create("host")->AddComponent<Host>();
+        host->StartRoutine(Waits("w", c.seconds));
+        EXPECT_EQ(FramesUntil("w:end", 100, c.frame), c.expectedFrames) << c.seconds << " at " << c.frame;
+    }
+}
+
+TEST_F(RoutineTest, ScaledWaitStallsAtTimeScaleZeroAndResumesWhenTimeRuns) {
+    host->StartRoutine(Waits("w", 0.25f));
+    Frame(0.125);
+    Time::SetTimeScale(0);
+    Frames(20, 0.125);
+    EXPECT_EQ(trace, (std::vector<std::string>{"w:begin"}));
+    Time::SetTimeScale(1);
+    Frame(0.125);
+    EXPECT_EQ(trace.back(), "w:end");
+}
+
+TEST_F(RoutineTest, ZeroWaitDoesNotResumeAtTimeScaleZero) {
+    Time::SetTimeScale(0);
+    host->StartRoutine(Waits("w", 0.0f));
+    Frames(5);
+    EXPECT_EQ(trace.back(), "w:begin");
+}
+
+TEST_F(RoutineTest, UnscaledWaitsRunOnRealTime) {
+    Time::SetTimeScale(0);
+    host->StartRoutine(RealWaits("u", 0.5f));
+    EXPECT_EQ(FramesUntil("u:end", 100, 0.125), 4);
+}
+
+TEST_F(RoutineTest, StopByHandleAndByStaleHandle) {
+    RoutineHandle h = host->StartRoutine(Steps("s", 10));
+    EXPECT_TRUE(h.IsRunning());
+    Frame();
+    host->StopRoutine(h);
+    EXPECT_FALSE(h.IsRunning());
+    Frames(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"s0", "s1"}));
+    // A stale handle whose slot now holds another routine stops nothing.
+    RoutineHandle other = host->StartRoutine(Steps("t", 10));
+    host->StopRoutine(h);
+    EXPECT_TRUE(other.IsRunning());
+    // A finished routine's handle is a no-op too.
+    RoutineHandle done = host->StartRoutine(InstantChild());
+    EXPECT_FALSE(done.IsRunning());
+    host->StopRoutine(done);
+    EXPECT_TRUE(other.IsRunning());
+}
+
+TEST_F(RoutineTest, StoppingAParentStopsItsChild) {
+    RoutineHandle h = host->StartRoutine(Parent());
+    host->StopRoutine(h);
+    Frames(4);
+    EXPECT_EQ(trace, (std::vector<std::string>{"parent:before", "child0"}));
+}
+
+TEST_F(RoutineTest, CancellingReleasesWhatTheFrameHolds) {
+    RoutineHandle h = host->StartRoutine(Guarded());
+    EXPECT_EQ(Guard::live, 1);
+    host->StopRoutine(h);
+    EXPECT_EQ(Guard::live, 0);
+    host->StartRoutine(Guarded());
+    host->GetGameObject()->SetActive(false);
+    EXPECT_EQ(Guard::live, 0);
+}
+
+TEST_F(RoutineTest, DeactivationEndsEveryRoutineOfTheObjectAndItsChildren) {
+    auto* childHost = GameObject::Create("child", host->GetTransform())->AddComponent<Host>();
+    host->StartRoutine(Steps("a", 10));
+    childHost->StartRoutine(Steps("b", 10));
+    host->GetGameObject()->SetActive(false);
+    host->GetGameObject()->SetActive(true);
+    Frames(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a0", "b0"}));
+    // A routine cannot start on an inactive object.
+    host->GetGameObject()->SetActive(false);
+    EXPECT_FALSE(host->StartRoutine(Steps("c", 1)).IsRunning());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Routine couldn't be started because the game object 'host' is inactive!"));
+}
+
+TEST_F(RoutineTest, RoutineThatDeactivatesItsOwnObjectEndsAtItsNextSuspension) {
+    struct SelfStopper : Component {
+        Routine Run() {
+            Guard g;
+            trace.push_back("before");
+            GetGameObject()->SetActive(false);
+            trace.push_back("after");  // runs on: the frame is destroyed once it suspends
+            co_await NextFrame();
+            trace.push_back("never");
+        }
+    };
+    auto* s = GameObject::Create("self")->AddComponent<SelfStopper>();
+    s->StartRoutine(s->Run());
+    EXPECT_EQ(Guard::live, 0);
+    s->GetGameObject()->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"before", "after"}));
+}
+
+TEST_F(RoutineTest, RoutineThatStopsItselfByHandle) {
+    struct SelfHandle : Component {
+        RoutineHandle mine;
+        Routine Run() {
+            co_await NextFrame();
+            StopRoutine(mine);
+            trace.push_back("after stop");
+            co_await NextFrame();
+            trace.push_back("never");
+        }
+    };
+    auto* s = GameObject::Create("s")->AddComponent<SelfHandle>();
+    s->mine = s->StartRoutine(s->Run());
+    Frames(3);
+    EXPECT_EQ(trace, (std::vector<std::string>{"after stop"}));
+    EXPECT_FALSE(s->mine.IsRunning());
+}
+
+TEST_F(RoutineTest, AwaitingARoutineOfAnotherOwner) {
+    auto* other = GameObject::Create("other")->AddComponent<Host>();
+    RoutineHandle target = other->StartRoutine(Steps("t", 2));
+    host->StartRoutine(Awaits(target));
+    Frames(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"t0", "waiter:begin", "t1", "t:end", "waiter:end"}));
+    // Awaiting a finished routine goes on at once.
+    trace.clear();
+    host->StartRoutine(Awaits(target));
+    EXPECT_EQ(trace, (std::vector<std::string>{"waiter:begin", "waiter:end"}));
+}
+
+TEST_F(RoutineTest, WaiterGoesOnWhenTheAwaitedRoutineIsStopped) {
+    auto* other = GameObject::Create("other")->AddComponent<Host>();
+    RoutineHandle target = other->StartRoutine(Steps("t", 100));
+    host->StartRoutine(Awaits(target));
+    other->GetGameObject()->SetActive(false);
+    Frame();
+    EXPECT_EQ(trace.back(), "waiter:end");
+}
+
+TEST_F(RoutineTest, RoutinesResumeInTheOrderTheyStarted) {
+    auto* other = GameObject::Create("other")->AddComponent<Host>();
+    other->StartRoutine(Steps("a", 2));
+    host->StartRoutine(Steps("b", 2));
+    other->StartRoutine(Steps("c", 2));
+    trace.clear();
+    Frame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a1", "b1", "c1"}));
+}
+
+TEST_F(RoutineTest, DestroyEndsRoutinesAtTheRequest) {
+    host->StartRoutine(Guarded());
+    Destroy(host->GetGameObject());
+    EXPECT_EQ(Guard::live, 0);
+    Frame();
+}
+
+TEST_F(RoutineTest, ExceptionEndsTheRoutineWithALogLine) {
+    struct Thrower : Component {
+        Routine Run() {
+            co_await NextFrame();
+            throw std::runtime_error("bad content");
+        }
+    };
+    auto* t = GameObject::Create("thrower")->AddComponent<Thrower>();
+    RoutineHandle h = t->StartRoutine(t->Run());
+    Frame();
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Routine on 'thrower' ended by an exception: bad content"));
+}
