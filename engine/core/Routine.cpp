@@ -190,10 +190,23 @@ void CompactOrder() {
 // Size-class free lists for coroutine frames (main thread only).
 constexpr size_t FRAME_CLASS = 64;
 constexpr size_t FRAME_CLASSES = 64;  // up to 4 KiB
+struct FramePoolSet {
+    std::array<std::vector<void*>, FRAME_CLASSES> lists;
+    ~FramePoolSet() {
+        for (auto& l : lists)
+            for (void* p : l) ::operator delete(p);
+    }
+};
 std::array<std::vector<void*>, FRAME_CLASSES>& FramePools() {
-    static std::array<std::vector<void*>, FRAME_CLASSES> pools;
-    return pools;
+    static FramePoolSet pools;
+    return pools.lists;
 }
+#if defined(__SANITIZE_ADDRESS__)
+// Recycling would hide a use of a destroyed frame from the address sanitizer.
+constexpr bool RECYCLE_FRAMES = false;
+#else
+constexpr bool RECYCLE_FRAMES = true;
+#endif
 
 }  // namespace
 
@@ -351,7 +364,7 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 void* Routine::promise_type::operator new(std::size_t size) {
     const size_t cls = (size + FRAME_CLASS - 1) / FRAME_CLASS;
-    if (cls < FRAME_CLASSES) {
+    if (RECYCLE_FRAMES && cls < FRAME_CLASSES) {
         auto& pool = FramePools()[cls];
         if (!pool.empty()) {
             void* p = pool.back();
@@ -365,7 +378,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
     const size_t cls = (size + FRAME_CLASS - 1) / FRAME_CLASS;
-    if (cls < FRAME_CLASSES) {
+    if (RECYCLE_FRAMES && cls < FRAME_CLASSES) {
         try {
             FramePools()[cls].push_back(p);
             return;
