@@ -1,0 +1,237 @@
+#include "engine/storage/Config.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetDatabase.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/storage/UserDirs.hpp"
+
+namespace engine {
+namespace {
+using nlohmann::json;
+
+// A file read once per process (or per Reset).
+struct CachedFile {
+    bool loaded = false;
+    bool exists = false;
+    bool valid = false;  // exists and holds a JSON object
+    json values = json::object();
+};
+
+struct ConfigState {
+    std::string defaultsPath;
+    std::string userPath;
+    CachedFile defaults;
+    CachedFile user;
+};
+
+ConfigState& S() {
+    static ConfigState s;
+    return s;
+}
+
+// Reads a flat JSON object. The parser's message is not logged: it quotes the text
+// around the error, which may be a secret.
+CachedFile ReadFile(const std::string& path, bool reportMissing) {
+    CachedFile f;
+    f.loaded = true;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (reportMissing) Log::Error("Config: cannot read settings file " + path);
+        return f;
+    }
+    f.exists = true;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    json j = json::parse(buffer.str(), nullptr, false);
+    if (j.is_discarded() || !j.is_object()) {
+        Log::Error("Config: settings file " + path + " is not a JSON object; it is ignored");
+        return f;
+    }
+    f.valid = true;
+    f.values = std::move(j);
+    return f;
+}
+
+CachedFile& Defaults() {
+    auto& s = S();
+    if (!s.defaults.loaded) s.defaults = ReadFile(Config::DefaultsPath(), true);
+    return s.defaults;
+}
+
+CachedFile& User() {
+    auto& s = S();
+    if (!s.user.loaded) s.user = ReadFile(Config::UserPath(), false);
+    return s.user;
+}
+
+// The raw value of a key, as JSON (the environment gives a text).
+std::optional<json> Lookup(const std::string& key) {
+    const std::string env = Config::EnvironmentName(key);
+    if (const char* v = std::getenv(env.c_str()); v && *v) return json(std::string(v));
+    for (CachedFile* f : {&User(), &Defaults()}) {
+        auto it = f->values.find(key);
+        if (it != f->values.end() && !it->is_null()) return *it;
+    }
+    return std::nullopt;
+}
+
+std::optional<double> ParseNumber(const std::string& text) {
+    if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<double> NumberOf(const json& v) {
+    if (v.is_number()) return v.get<double>();
+    if (v.is_string()) return ParseNumber(v.get<std::string>());
+    return std::nullopt;
+}
+
+bool WriteAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Replaces path with data: a private temp file beside it, flushed, then renamed over
+// it, so a reader sees the old file or the new one, never a half-written one.
+bool ReplaceFile(const std::string& path, const std::string& data) {
+    const std::string dir = UserDirs::ParentOf(path);
+    if (!UserDirs::MakeDirs(dir)) return false;
+    std::string tmpl = path + ".XXXXXX";
+    const int fd = mkstemp(tmpl.data());  // created with mode 0600
+    if (fd < 0) return false;
+    bool ok = fchmod(fd, 0600) == 0 && WriteAll(fd, data) && fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = std::rename(tmpl.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmpl.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    const int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+        fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+struct ConfigModule : EngineModule {
+    ConfigModule() { Application::AddModule(this, 900); }
+    void Reset() override { Config::Reset(); }
+};
+ConfigModule configModule;
+}  // namespace
+
+std::string Config::EnvironmentName(const std::string& key) {
+    std::string out = "NOCTHAR_";
+    for (size_t i = 0; i < key.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(key[i]);
+        if (std::isupper(c) && i > 0) {
+            const unsigned char prev = static_cast<unsigned char>(key[i - 1]);
+            const bool afterLower = std::islower(prev) || std::isdigit(prev);
+            const bool endsAcronym = std::isupper(prev) && i + 1 < key.size() &&
+                                     std::islower(static_cast<unsigned char>(key[i + 1]));
+            if (afterLower || endsAcronym) out += '_';
+        }
+        out += std::isalnum(c) ? static_cast<char>(std::toupper(c)) : '_';
+    }
+    return out;
+}
+
+bool Config::Has(const std::string& key) { return Lookup(key).has_value(); }
+
+std::string Config::GetString(const std::string& key, const std::string& defaultValue) {
+    const auto v = Lookup(key);
+    if (!v) return defaultValue;
+    if (v->is_string()) return v->get<std::string>();
+    if (v->is_number() || v->is_boolean()) return v->dump();
+    return defaultValue;
+}
+
+float Config::GetFloat(const std::string& key, float defaultValue) {
+    const auto v = Lookup(key);
+    if (!v) return defaultValue;
+    const auto n = NumberOf(*v);
+    if (!n || std::fabs(*n) > std::numeric_limits<float>::max()) return defaultValue;
+    return static_cast<float>(*n);
+}
+
+int Config::GetInt(const std::string& key, int defaultValue) {
+    const auto v = Lookup(key);
+    if (!v) return defaultValue;
+    const auto n = NumberOf(*v);
+    if (!n || *n != std::trunc(*n) || *n < std::numeric_limits<int>::min() ||
+        *n > std::numeric_limits<int>::max())
+        return defaultValue;
+    return static_cast<int>(*n);
+}
+
+bool Config::SetUserValue(const std::string& key, const std::string& value) {
+    const std::string path = UserPath();
+    // Read afresh: another process may have written the file since it was cached.
+    CachedFile current = ReadFile(path, false);
+    if (current.exists && !current.valid) {
+        Log::Error("Config: not writing " + path + ": the file there is not a JSON object");
+        return false;
+    }
+    current.values[key] = value;
+    if (!ReplaceFile(path, current.values.dump(2) + "\n")) {
+        Log::Error("Config: cannot write settings file " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    current.exists = current.valid = true;
+    S().user = std::move(current);
+    return true;
+}
+
+void Config::SetDefaultsPath(const std::string& path) {
+    S().defaultsPath = path;
+    S().defaults = CachedFile{};
+}
+
+void Config::SetUserPath(const std::string& path) {
+    S().userPath = path;
+    S().user = CachedFile{};
+}
+
+std::string Config::DefaultsPath() {
+    const auto& s = S();
+    return s.defaultsPath.empty() ? AssetDatabase::ContentRoot() + "/settings.json" : s.defaultsPath;
+}
+
+std::string Config::UserPath() {
+    const auto& s = S();
+    return s.userPath.empty() ? UserDirs::ConfigDir() + "/settings.json" : s.userPath;
+}
+
+void Config::Reset() { S() = ConfigState{}; }
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+#include <sys/stat.h>
+
+#include <climits>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/Application.hpp"
+#include "engine/storage/Config.hpp"
+#include "support/EngineTest.hpp"
+#include "support/TempDir.hpp"
+
+using engine::Config;
+using testing_support::ScopedEnv;
+using testing_support::TempDir;
+
+namespace {
+
+class ConfigTest : public testing_support::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        PointAtTestFiles();
+    }
+    void PointAtTestFiles() {
+        Config::SetDefaultsPath(dir / "defaults.json");
+        Config::SetUserPath(dir / "cfg/nocthar/settings.json");
+    }
+    std::string UserFile() const { return dir / "cfg/nocthar/settings.json"; }
+    unsigned UserFileMode() const {
+        struct stat st {};
+        return stat(UserFile().c_str(), &st) == 0 ? (st.st_mode & 0777) : 0u;
+    }
+
+    TempDir dir;
+};
+
+TEST_F(ConfigTest, EnvironmentNamesAreUpperSnakeCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"payloadKey", "NOCTHAR_PAYLOAD_KEY"},
+        {"backendBaseUrl", "NOCTHAR_BACKEND_BASE_URL"},
+        {"requestTimeoutSeconds", "NOCTHAR_REQUEST_TIMEOUT_SECONDS"},
+        {"prefsPath", "NOCTHAR_PREFS_PATH"},
+        {"signInDomain", "NOCTHAR_SIGN_IN_DOMAIN"},
+        {"key2Name", "NOCTHAR_KEY2_NAME"},
+        {"httpURLValue", "NOCTHAR_HTTP_URL_VALUE"},
+        {"salt", "NOCTHAR_SALT"},
+    };
+    for (const auto& [key, env] : cases) EXPECT_EQ(Config::EnvironmentName(key), env) << key;
+}
+
+struct PrecedenceCase {
+    const char* name;
+    const char* defaults;  // file texts, null for no file
+    const char* user;
+    const char* env;  // NOCTHAR_SOME_KEY, null for unset
+    bool has;
+    const char* expected;
+};
+
+TEST_F(ConfigTest, EnvironmentBeatsUserFileBeatsDefaults) {
+    const PrecedenceCase cases[] = {
+        {"defaults only", R"({"someKey":"d"})", nullptr, nullptr, true, "d"},
+        {"user over defaults", R"({"someKey":"d"})", R"({"someKey":"u"})", nullptr, true, "u"},
+        {"env over both", R"({"someKey":"d"})", R"({"someKey":"u"})", "e", true, "e"},
+        {"env over defaults", R"({"someKey":"d"})", nullptr, "e", true, "e"},
+        {"empty env is unset", R"({"someKey":"d"})", R"({"someKey":"u"})", "", true, "u"},
+        {"user key of another name", R"({"someKey":"d"})", R"({"other":"u"})", nullptr, true, "d"},
+        {"empty user value is a value", R"({"someKey":"d"})", R"({"someKey":""})", nullptr, true, ""},
+        {"null user value falls through", R"({"someKey":"d"})", R"({"someKey":null})", nullptr, true, "d"},
+        {"broken user file is ignored", R"({"someKey":"d"})", "{\"someKey\":", nullptr, true, "d"},
+        {"user file not an object", R"({"someKey":"d"})", R"(["u"])", nullptr, true, "d"},
+        {"nowhere", R"({})", R"({})", nullptr, false, "fallback"},
+        {"no files at all", nullptr, nullptr, nullptr, false, "fallback"},
+        {"a number reads as its text", R"({"someKey":15})", nullptr, nullptr, true, "15"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Application::Reset();
+        std::filesystem::remove_all(dir.Path());
+        std::filesystem::create_directories(dir.Path());
+        if (c.defaults) dir.Write("defaults.json", c.defaults);
+        if (c.user) dir.Write("cfg/nocthar/settings.json", c.user);
+        ScopedEnv env("NOCTHAR_SOME_KEY", c.env);
+        PointAtTestFiles();
+        EXPECT_EQ(Config::Has("someKey"), c.has);
+        EXPECT_EQ(Config::GetString("someKey", "fallback"), c.expected);
+    }
+}
+
+struct NumberCase {
+    const char* json;  // the value in the defaults file
+    int asInt;
+    float asFloat;
+};
+
+TEST_F(ConfigTest, NumbersAreReadFromNumbersAndWholeNumericTexts) {
+    const NumberCase cases[] = {
+        {"15", 15, 15.0f},       {"\"15\"", 15, 15.0f},       {"2.5", -1, 2.5f},
+        {"\"2.5\"", -1, 2.5f},   {"\"1e3\"", 1000, 1000.0f},  {"\"abc\"", -1, -2.0f},
+        {"\"15s\"", -1, -2.0f},  {"\" 15\"", -1, -2.0f},      {"\"\"", -1, -2.0f},
+        {"true", -1, -2.0f},     {"1e10", -1, 1e10f},         {"\"nan\"", -1, -2.0f},
+        {"-2147483648", INT_MIN, -2147483648.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        engine::Application::Reset();
+        dir.Write("defaults.json", std::string("{\"n\":") + c.json + "}");
+        PointAtTestFiles();
+        EXPECT_EQ(Config::GetInt("n", -1), c.asInt);
+        EXPECT_EQ(Config::GetFloat("n", -2.0f), c.asFloat);
+    }
+}
+
+TEST_F(ConfigTest, EnvironmentNumbersAreParsedToo) {
+    ScopedEnv env("NOCTHAR_REQUEST_TIMEOUT_SECONDS", "30");
+    dir.Write("defaults.json", R"({"requestTimeoutSeconds":15})");
+    EXPECT_EQ(Config::GetInt("requestTimeoutSeconds"), 30);
+    EXPECT_EQ(Config::GetFloat("requestTimeoutSeconds"), 30.0f);
+}
+
+TEST_F(ConfigTest, SetUserValueWritesAPrivateFileAndKeepsOtherKeys) {
+    dir.Write("cfg/nocthar/settings.json", R"({"kept":"yes","storageKey":"old"})");
+    chmod(UserFile().c_str(), 0644);
+    ASSERT_TRUE(Config::SetUserValue("storageKey", "new"));
+    EXPECT_EQ(UserFileMode(), 0600u);
+    EXPECT_EQ(Config::GetString("storageKey"), "new");  // visible at once
+    EXPECT_EQ(Config::GetString("kept"), "yes");
+    // No temp file is left beside it.
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir / "cfg/nocthar")) files += e.is_regular_file();
+    EXPECT_EQ(files, 1);
+    // And a new process reads the same from the file.
+    engine::Application::Reset();
+    PointAtTestFiles();
+    EXPECT_EQ(Config::GetString("storageKey"), "new");
+    EXPECT_EQ(Config::GetString("kept"), "yes");
+}
+
+TEST_F(ConfigTest, SetUserValueCreatesTheFileAndItsFolders) {
+    ASSERT_TRUE(Config::SetUserValue("checksumSalt", "s"));
+    EXPECT_EQ(UserFileMode(), 0600u);
+    struct stat st {};
+    ASSERT_EQ(stat((dir / "cfg/nocthar").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);  // the folder is private too
+    engine::Application::Reset();
+    PointAtTestFiles();
+    EXPECT_EQ(Config::GetString("checksumSalt"), "s");
+}
+
+TEST_F(ConfigTest, SetUserValueLeavesAnUnreadableUserFileAlone) {
+    dir.Write("cfg/nocthar/settings.json", "{\"payloadKey\": \"secret-value-123\", broken");
+    EXPECT_FALSE(Config::SetUserValue("storageKey", "new"));
+    EXPECT_EQ(dir.Read("cfg/nocthar/settings.json"), "{\"payloadKey\": \"secret-value-123\", broken");
+    EXPECT_EQ(Config::GetString("storageKey"), "");
+    // The reports name the file, never what is in it.
+    EXPECT_FALSE(log.Entries().empty());
+    for (const auto& e : log.Entries()) EXPECT_EQ(e.text.find("secret-value-123"), std::string::npos) << e.text;
+}
+
+TEST_F(ConfigTest, TheUserFileFollowsXdgConfigHome) {
+    engine::Application::Reset();
+    ScopedEnv xdg("XDG_CONFIG_HOME", (dir / "xdg").c_str());
+    EXPECT_EQ(Config::UserPath(), dir / "xdg/nocthar/settings.json");
+    ScopedEnv relative("XDG_CONFIG_HOME", "relative/dir");
+    ScopedEnv home("HOME", (dir / "home").c_str());
+    EXPECT_EQ(Config::UserPath(), dir / "home/.config/nocthar/settings.json");
+}
+
+TEST_F(ConfigTest, TheShippedDefaultsHoldTheDeploymentKeys) {
+    engine::Application::Reset();
+    ScopedEnv a("NOCTHAR_REQUEST_TIMEOUT_SECONDS", nullptr);
+    ScopedEnv b("NOCTHAR_BACKEND_BASE_URL", nullptr);
+    ScopedEnv c("NOCTHAR_SIGN_IN_DOMAIN", nullptr);
+    ScopedEnv d("NOCTHAR_PAYLOAD_KEY", nullptr);
+    ScopedEnv e("NOCTHAR_STORAGE_KEY", nullptr);
+    ScopedEnv f("NOCTHAR_CHECKSUM_SALT", nullptr);
+    Config::SetUserPath(dir / "none.json");
+    EXPECT_EQ(Config::DefaultsPath(), std::string(NOCTHAR_SOURCE_DIR) + "/content/settings.json");
+    EXPECT_EQ(Config::GetInt("requestTimeoutSeconds"), 15);
+    EXPECT_TRUE(Config::Has("backendBaseUrl"));
+    EXPECT_TRUE(Config::Has("signInDomain"));
+    // Secrets have no shipped value.
+    EXPECT_FALSE(Config::Has("payloadKey"));
+    EXPECT_FALSE(Config::Has("storageKey"));
+    EXPECT_FALSE(Config::Has("checksumSalt"));
+    EXPECT_TRUE(log.Entries().empty());
+}
+
+}  // namespace
