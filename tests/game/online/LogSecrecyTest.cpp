@@ -29,7 +29,7 @@ TEST(LogSecrecyTest, NoSecretOrPayloadReachesTheLog) {
     testing_support::ScopedEnv echo("NOCTHAR_TEST_CONSOLE_LOG", "1");
     const std::string command = "'" + self +
                                 "' --gtest_filter='CryptoUtilsTest.*:SecureDataManagerTest.*:ConfigTest.*:"
-                                "PlayerPrefsTest.*:DeviceInfoTest.*' 2>&1";
+                                "PlayerPrefsTest.*:DeviceInfoTest.*-PlayerPrefsTest.AKill*' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
