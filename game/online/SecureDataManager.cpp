@@ -94,7 +94,7 @@ SecureDataManager::SecureDataManager()
     : ENCRYPTION_KEY(SettingOrMade(STORAGE_KEY_SETTING, MakeStorageKey)), SALT(SettingOrMade(SALT_SETTING, MakeSalt)) {}
 
 SecureDataManager* SecureDataManager::Instance() {
-    if (Alive(instance)) return instance;
+    if (SecureDataManager* current = instance; Alive(current)) return current;
     std::lock_guard lock(lockObject);
     if (!Alive(instance)) {
         // One on its way out counts as none: it must not be handed out.
@@ -114,13 +114,15 @@ SecureDataManager* SecureDataManager::Instance() {
 }
 
 void SecureDataManager::OnCreate() {
-    if (!Alive(instance)) {
+    // Instance may have found this component before its creation hook ran (another
+    // component's creation hook asked first): it still needs its device id and version.
+    if (!Alive(instance) || instance == this) {
         instance = this;
         engine::SceneManager::DontDestroyOnLoad(GetGameObject());
         SetupDeviceId();
         CURRENT_VERSION = engine::Application::Version();
         Log::Warning("SecureDataManager creation completed successfully");
-    } else if (instance != this) {
+    } else {
         Log::Warning("Duplicate SecureDataManager found, destroying this instance");
         engine::Destroy(GetGameObject());
     }
@@ -223,7 +225,10 @@ void SecureDataManager::ClearAllSecureData() {
     PlayerPrefs::Save();
 }
 
-bool SecureDataManager::IsInitialized() { return Alive(instance) && !instance->deviceId.empty(); }
+bool SecureDataManager::IsInitialized() {
+    const SecureDataManager* current = instance;
+    return Alive(current) && !current->deviceId.empty();
+}
 
 void SecureDataManager::EnsureInitialized() {
     if (IsInitialized()) return;

@@ -7,6 +7,7 @@
 // made once per install from the system's random source when absent and kept in the
 // user's settings file. The payload key ("payloadKey") is the backend's and has no
 // built-in value. None of them is ever logged.
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -56,7 +57,8 @@ public:
 private:
     void SetupDeviceId();
 
-    static inline SecureDataManager* instance = nullptr;
+    // Read without the lock on the fast path, so atomic.
+    static inline std::atomic<SecureDataManager*> instance{nullptr};
     static inline std::mutex lockObject;
     std::string deviceId;
 };

@@ -369,6 +369,30 @@ TEST_F(SecureDataManagerTest, AComponentInTheSceneIsTheInstanceAndSurvivesSceneL
     EXPECT_EQ(engine::SceneManager::FindObjectsOfType<SecureDataManager>().size(), 1u);
 }
 
+// Asks for the instance from its creation hook, as a service user on the same object may.
+struct EarlyUser : engine::Component {
+    void OnCreate() override { seen = SecureDataManager::Instance(); }
+    SecureDataManager* seen = nullptr;
+};
+
+TEST_F(SecureDataManagerTest, AnInstanceFoundBeforeItsCreationHookIsStillSetUp) {
+    auto* go = engine::GameObject::Create("Services");
+    go->SetActive(false);
+    auto* user = go->AddComponent<EarlyUser>();
+    auto* manager = go->AddComponent<SecureDataManager>();
+    go->SetActive(true);  // the user's creation hook runs first
+    EXPECT_EQ(user->seen, manager);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Found existing SecureDataManager instance"));
+    EXPECT_FALSE(log.Contains("Created new SecureDataManager instance"));
+    EXPECT_FALSE(log.Contains("Duplicate SecureDataManager found, destroying this instance"));
+    EXPECT_TRUE(SecureDataManager::IsInitialized());
+    EXPECT_EQ(manager->DeviceId(), PlayerPrefs::GetString("DeviceID"));
+    EXPECT_EQ(manager->CURRENT_VERSION, engine::Application::Version());
+    EXPECT_EQ(go->GetScene(), &engine::SceneManager::PersistentScene());
+    Frame();
+    EXPECT_FALSE(go->IsDestroyRequested());
+}
+
 TEST_F(SecureDataManagerTest, ADuplicateDestroysItsOwnObject) {
     auto* first = SecureDataManager::Instance();
     auto* other = engine::GameObject::Create("Another");
