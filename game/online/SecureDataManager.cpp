@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Application.hpp"
+#include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
@@ -89,6 +90,8 @@ struct SecureDataManagerModule : engine::EngineModule {
 };
 SecureDataManagerModule secureDataManagerModule;
 }  // namespace
+
+ENGINE_REGISTER_COMPONENT(SecureDataManager);
 
 SecureDataManager::SecureDataManager()
     : ENCRYPTION_KEY(SettingOrMade(STORAGE_KEY_SETTING, MakeStorageKey)), SALT(SettingOrMade(SALT_SETTING, MakeSalt)) {}
