@@ -197,16 +197,34 @@ TEST_F(PlayerPrefsTest, TheStoreLivesWhereTheTestTheSettingOrXdgSays) {
 }
 
 TEST_F(PlayerPrefsTest, ADamagedStoreIsReportedAndPrefsWorkInMemory) {
-    dir.Write("prefs.sqlite", std::string(4096, 'x'));
-    PlayerPrefs::SetStorePath(StoreFile());
-    PlayerPrefs::SetInt("a", 5);
-    EXPECT_EQ(PlayerPrefs::GetInt("a"), 5);
-    EXPECT_FALSE(PlayerPrefs::IsPersistent());
-    EXPECT_FALSE(PlayerPrefs::Save());
-    ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Error);
-    EXPECT_NE(log.Entries()[0].text.find("PlayerPrefs: cannot open the store at " + StoreFile()), std::string::npos);
-    EXPECT_EQ(dir.Read("prefs.sqlite"), std::string(4096, 'x'));  // left for the player to rescue
+    // A real store with many pages, to damage in different ways.
+    for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("k" + std::to_string(i), std::string(100, 'v'));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reset();
+    const std::string good = dir.Read("prefs.sqlite");
+    ASSERT_GT(good.size(), 8192u);
+    std::string pages = good;
+    for (size_t i = 4096; i < 8192; ++i) pages[i] = static_cast<char>(i * 7);
+    const std::pair<const char*, std::string> cases[] = {
+        {"not a database", std::string(4096, 'x')},
+        {"damaged pages", pages},
+        {"cut short", good.substr(0, 4096 + 100)},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        dir.Write("prefs.sqlite", content);
+        PlayerPrefs::SetStorePath(StoreFile());
+        log.Clear();
+        PlayerPrefs::SetInt("a", 5);
+        EXPECT_EQ(PlayerPrefs::GetInt("a"), 5);
+        EXPECT_FALSE(PlayerPrefs::IsPersistent());
+        EXPECT_FALSE(PlayerPrefs::Save());
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Error);
+        EXPECT_EQ(log.Entries()[0].text.rfind("PlayerPrefs: cannot open the store at " + StoreFile(), 0), 0u)
+            << log.Entries()[0].text;
+        EXPECT_EQ(dir.Read("prefs.sqlite"), content);  // left for the player to rescue
+    }
 }
 
 TEST_F(PlayerPrefsTest, AnUnopenableStoreIsReportedAndPrefsWorkInMemory) {
