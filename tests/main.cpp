@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    engine::Log::SetConsoleEnabled(false);
+    engine::Log::SetConsoleEnabled(std::getenv("NOCTHAR_TEST_CONSOLE_LOG") != nullptr);
     // The user's data and settings folders point into the build tree, so no test reads
     // or writes the real ones.
     setenv("XDG_DATA_HOME", NOCTHAR_TEST_BINARY_DIR "/test-home/data", 1);

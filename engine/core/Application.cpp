@@ -52,6 +52,7 @@ void Application::Configure(const ApplicationOptions& options) {
 
 const ApplicationOptions& Application::Options() { return A().options; }
 bool Application::IsHeadless() { return A().options.headless; }
+const char* Application::Version() { return NOCTHAR_VERSION; }
 
 bool Application::RunFrame(double realDelta) {
     auto& a = A();

@@ -44,6 +44,8 @@ public:
     static void Configure(const ApplicationOptions& options);
     static const ApplicationOptions& Options();
     static bool IsHeadless();
+    // The game's version text ("0.1.0"), from the build.
+    static const char* Version();
 
     // One frame of realDelta seconds; true when a module presented it.
     static bool RunFrame(double realDelta);

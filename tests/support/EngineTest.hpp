@@ -3,6 +3,8 @@
 // log captured instead of echoed.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
@@ -13,7 +15,7 @@ namespace testing_support {
 class EngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Log::SetConsoleEnabled(false);
+        engine::Log::SetConsoleEnabled(ConsoleLogWanted());
         engine::ApplicationOptions o;
         o.headless = true;
         o.frameLength = 1.0 / 64.0;
@@ -21,6 +23,9 @@ protected:
         engine::Application::Reset();
     }
     void TearDown() override { engine::Application::Reset(); }
+
+    // NOCTHAR_TEST_CONSOLE_LOG=1 echoes the log, so that a run's whole log can be read.
+    static bool ConsoleLogWanted() { return std::getenv("NOCTHAR_TEST_CONSOLE_LOG") != nullptr; }
 
 public:
     // One frame of dt seconds of real time.

@@ -197,16 +197,34 @@ TEST_F(PlayerPrefsTest, TheStoreLivesWhereTheTestTheSettingOrXdgSays) {
 }
 
 TEST_F(PlayerPrefsTest, ADamagedStoreIsReportedAndPrefsWorkInMemory) {
-    dir.Write("prefs.sqlite", std::string(4096, 'x'));
-    PlayerPrefs::SetStorePath(StoreFile());
-    PlayerPrefs::SetInt("a", 5);
-    EXPECT_EQ(PlayerPrefs::GetInt("a"), 5);
-    EXPECT_FALSE(PlayerPrefs::IsPersistent());
-    EXPECT_FALSE(PlayerPrefs::Save());
-    ASSERT_EQ(log.Entries().size(), 1u);
-    EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Error);
-    EXPECT_NE(log.Entries()[0].text.find("PlayerPrefs: cannot open the store at " + StoreFile()), std::string::npos);
-    EXPECT_EQ(dir.Read("prefs.sqlite"), std::string(4096, 'x'));  // left for the player to rescue
+    // A real store with many pages, to damage in different ways.
+    for (int i = 0; i < 400; ++i) PlayerPrefs::SetString("k" + std::to_string(i), std::string(100, 'v'));
+    ASSERT_TRUE(PlayerPrefs::Save());
+    PlayerPrefs::Reset();
+    const std::string good = dir.Read("prefs.sqlite");
+    ASSERT_GT(good.size(), 8192u);
+    std::string pages = good;
+    for (size_t i = 4096; i < 8192; ++i) pages[i] = static_cast<char>(i * 7);
+    const std::pair<const char*, std::string> cases[] = {
+        {"not a database", std::string(4096, 'x')},
+        {"damaged pages", pages},
+        {"cut short", good.substr(0, 4096 + 100)},
+    };
+    for (const auto& [name, content] : cases) {
+        SCOPED_TRACE(name);
+        dir.Write("prefs.sqlite", content);
+        PlayerPrefs::SetStorePath(StoreFile());
+        log.Clear();
+        PlayerPrefs::SetInt("a", 5);
+        EXPECT_EQ(PlayerPrefs::GetInt("a"), 5);
+        EXPECT_FALSE(PlayerPrefs::IsPersistent());
+        EXPECT_FALSE(PlayerPrefs::Save());
+        ASSERT_EQ(log.Entries().size(), 1u);
+        EXPECT_EQ(log.Entries()[0].level, engine::LogLevel::Error);
+        EXPECT_EQ(log.Entries()[0].text.rfind("PlayerPrefs: cannot open the store at " + StoreFile(), 0), 0u)
+            << log.Entries()[0].text;
+        EXPECT_EQ(dir.Read("prefs.sqlite"), content);  // left for the player to rescue
+    }
 }
 
 TEST_F(PlayerPrefsTest, AnUnopenableStoreIsReportedAndPrefsWorkInMemory) {
@@ -250,37 +268,51 @@ void WriteRound(int round) {
 TEST_F(PlayerPrefsTest, AKillDuringSaveLeavesTheOldOrTheNewState) {
     WriteRound(0);
     ASSERT_TRUE(PlayerPrefs::Save());
-    int lastSeen = 0;
+    int stored = 0;
     int advanced = 0;
-    constexpr int ROUNDS = 40;
-    for (int attempt = 0; attempt < ROUNDS; ++attempt) {
+    constexpr int ATTEMPTS = 40;
+    for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
         PlayerPrefs::Reset();  // no connection may cross the fork
+        int progress[2];
+        ASSERT_EQ(pipe(progress), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            close(progress[0]);
             PlayerPrefs::SetStorePath(StoreFile());
-            for (int round = lastSeen + 1;; ++round) {
+            for (int round = stored + 1;; ++round) {
                 WriteRound(round);
                 if (!PlayerPrefs::Save()) _exit(3);
+                // Tell the parent which round is safely stored.
+                if (write(progress[1], &round, sizeof round) != sizeof round) _exit(4);
             }
         }
-        // Kill at a different moment each time: before the first save, and then at
-        // points spread over a save's length.
-        std::this_thread::sleep_for(std::chrono::microseconds(attempt * 997 % 25000));
+        close(progress[1]);
+        // Every fifth kill may come before the first save ends; the others come after
+        // one, at a moment that moves through the next saves.
+        int reported = stored;
+        if (attempt % 5 != 0) {
+            ASSERT_EQ(read(progress[0], &reported, sizeof reported), (ssize_t)sizeof reported);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(attempt * 397 % 6000));
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended on its own: " << status;
+        for (int r; read(progress[0], &r, sizeof r) == (ssize_t)sizeof r;) reported = r;
+        close(progress[0]);
 
         PlayerPrefs::SetStorePath(StoreFile());
         int round = -1;
         ASSERT_TRUE(HoldsCompleteRound(round)) << "attempt " << attempt;
-        EXPECT_GE(round, lastSeen);
-        if (round > lastSeen) ++advanced;
-        lastSeen = round;
+        // A finished Save is durable; at most the one under way when the kill came may
+        // have committed without being reported.
+        EXPECT_GE(round, reported) << "attempt " << attempt;
+        EXPECT_LE(round, reported + 1) << "attempt " << attempt;
+        if (round > stored) ++advanced;
+        stored = round;
     }
-    // The child got through saves in most attempts, so the kills hit live saving loops.
-    EXPECT_GT(advanced, ROUNDS / 2);
+    EXPECT_GE(advanced, ATTEMPTS * 4 / 5);
     EXPECT_EQ(log.Entries().size(), 0u);
 }
 
