@@ -7,6 +7,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/storage/PlayerPrefs.hpp"
 
 namespace {
 void Usage() {
@@ -50,6 +51,8 @@ int main(int argc, char** argv) {
     engine::Application::Configure(options);
     if (engine::SceneManager::IsRegistered(0)) engine::SceneManager::LoadSceneNow(0);
     const int code = engine::Application::Run();
+    // Preferences set and not yet saved are kept on a clean exit.
+    engine::PlayerPrefs::Save();
     engine::Application::Reset();
     return code;
 }
