@@ -5,8 +5,13 @@
 //
 // Walks are checked: a step of a walk that began before the list changed throws
 // InvalidOperationException instead of handing out a stale or skipped item.
+//
+// The position map is an open-addressing table that keeps its storage: once a list
+// has held its largest number of items, adding and removing allocates nothing, as
+// the battle world needs for its per-frame lists.
+#include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Log.hpp"
@@ -77,42 +82,104 @@ public:
     int32_t Count() const { return static_cast<int32_t>(itemList.size()); }
 
     void Add(const T& item) {
-        if (indexByItem.find(item) != indexByItem.end()) {
+        if (indexByItem.Find(item)) {
             engine::Log::Error("Item already exists in list.");
             return;
         }
-        indexByItem.emplace(item, Count());
+        indexByItem.Insert(item, Count());
         itemList.push_back(item);
         ++version_;
     }
 
     void Remove(const T& item) {
-        auto found = indexByItem.find(item);
-        if (found == indexByItem.end()) {
+        const int32_t* found = indexByItem.Find(item);
+        if (!found) {
             engine::Log::Error("Item not found in list.");
             return;
         }
-        const int32_t p = found->second;
-        indexByItem.erase(found);
+        const int32_t p = *found;
+        indexByItem.Erase(item);
         const int32_t last = Count() - 1;
         if (p != last) {
             T moved = itemList[static_cast<size_t>(last)];
             itemList[static_cast<size_t>(p)] = moved;
-            indexByItem[moved] = p;
+            *indexByItem.Find(moved) = p;
         }
         itemList.pop_back();
         ++version_;
     }
 
-    bool Contains(const T& item) const { return indexByItem.find(item) != indexByItem.end(); }
+    bool Contains(const T& item) const { return indexByItem.Find(item) != nullptr; }
 
     Enumerator GetEnumerator() const { return Enumerator(this); }
     Iterator begin() const { return Iterator(this, false); }
     Iterator end() const { return Iterator(this, true); }
 
 private:
+    // Item -> position, linear probing with backward-shift deletion (no tombstones).
+    class IndexMap {
+    public:
+        const int32_t* Find(const T& key) const {
+            if (slots_.empty()) return nullptr;
+            for (size_t i = Home(key);; i = (i + 1) & Mask()) {
+                const Slot& s = slots_[i];
+                if (!s.used) return nullptr;
+                if (s.key == key) return &s.value;
+            }
+        }
+        int32_t* Find(const T& key) { return const_cast<int32_t*>(static_cast<const IndexMap*>(this)->Find(key)); }
+        // The key must be absent.
+        void Insert(const T& key, int32_t value) {
+            if ((size_ + 1) * 4 > slots_.size() * 3) Grow();
+            size_t i = Home(key);
+            while (slots_[i].used) i = (i + 1) & Mask();
+            slots_[i] = {key, value, true};
+            ++size_;
+        }
+        void Erase(const T& key) {
+            size_t hole = Home(key);
+            while (!(slots_[hole].used && slots_[hole].key == key)) hole = (hole + 1) & Mask();
+            // Pull later members of the probe run back into the hole, so that every key
+            // stays reachable from its home slot without tombstones.
+            for (size_t j = (hole + 1) & Mask(); slots_[j].used; j = (j + 1) & Mask()) {
+                const size_t home = Home(slots_[j].key);
+                if (((j - home) & Mask()) >= ((j - hole) & Mask())) {
+                    slots_[hole] = slots_[j];
+                    hole = j;
+                }
+            }
+            slots_[hole] = Slot{};
+            --size_;
+        }
+
+    private:
+        struct Slot {
+            T key{};
+            int32_t value = 0;
+            bool used = false;
+        };
+        size_t Mask() const { return slots_.size() - 1; }
+        size_t Home(const T& key) const {
+            // Pointers hash to themselves; mix the bits so that aligned addresses spread.
+            uint64_t h = static_cast<uint64_t>(std::hash<T>{}(key));
+            h ^= h >> 33;
+            h *= 0xff51afd7ed558ccdULL;
+            h ^= h >> 33;
+            return static_cast<size_t>(h) & Mask();
+        }
+        void Grow() {
+            std::vector<Slot> old = std::move(slots_);
+            slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+            size_ = 0;
+            for (const Slot& s : old)
+                if (s.used) Insert(s.key, s.value);
+        }
+        std::vector<Slot> slots_;
+        size_t size_ = 0;
+    };
+
     std::vector<T> itemList;
-    std::unordered_map<T, int32_t> indexByItem;
+    IndexMap indexByItem;
     // Counts the changes, so that walks can tell that the list moved under them.
     uint64_t version_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "game/foundations/containers/FastList.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -118,4 +119,34 @@ TEST_F(FastListTest, AWalkBindsAtItsFirstStepAndCannotRestart) {
     EXPECT_EQ(walk.Current(), &b);
     EXPECT_FALSE(walk.MoveNext());
     EXPECT_THROW(walk.Reset(), NotSupportedException);
+}
+
+TEST_F(FastListTest, ManyAddsAndRemovesKeepListAndMapInStep) {
+    // Enough churn to grow the position map several times and to shift probe runs
+    // on removal; a plain model list is the reference.
+    std::vector<Item> pool(600);
+    std::vector<Item*> model;
+    FastList<Item*> big;
+    uint32_t seed = 12345;
+    auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+    for (int step = 0; step < 20000; ++step) {
+        Item* item = &pool[next() % pool.size()];
+        const bool present = std::find(model.begin(), model.end(), item) != model.end();
+        if (next() % 3 != 0) {
+            big.Add(item);
+            if (!present) model.push_back(item);
+        } else {
+            big.Remove(item);
+            if (present) {
+                auto it = std::find(model.begin(), model.end(), item);
+                *it = model.back();
+                model.pop_back();
+            }
+        }
+        if (step % 997 == 0) {
+            ASSERT_EQ(Walk(big), model) << step;
+        }
+    }
+    ASSERT_EQ(Walk(big), model);
+    for (Item& i : pool) EXPECT_EQ(big.Contains(&i), std::find(model.begin(), model.end(), &i) != model.end());
 }
