@@ -190,9 +190,24 @@ void CompactOrder() {
 // Size-class free lists for coroutine frames (main thread only).
 constexpr size_t FRAME_CLASS = 64;
 constexpr size_t FRAME_CLASSES = 64;  // up to 4 KiB
+// The recycled frames are returned to the system at exit, so that leak checkers see
+// no frame left behind. The pools are made by the first frame allocation, so they
+// outlive every later static that could still free a frame.
+// A frame freed after that (by a static destroyed later) goes straight back.
+bool framePoolsGone = false;
+struct FramePoolSet {
+    std::array<std::vector<void*>, FRAME_CLASSES> pools;
+    ~FramePoolSet() {
+        for (auto& pool : pools) {
+            for (void* frame : pool) ::operator delete(frame);
+            pool.clear();
+        }
+        framePoolsGone = true;
+    }
+};
 std::array<std::vector<void*>, FRAME_CLASSES>& FramePools() {
-    static std::array<std::vector<void*>, FRAME_CLASSES> pools;
-    return pools;
+    static FramePoolSet set;
+    return set.pools;
 }
 
 }  // namespace
@@ -365,7 +380,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
     const size_t cls = (size + FRAME_CLASS - 1) / FRAME_CLASS;
-    if (cls < FRAME_CLASSES) {
+    if (cls < FRAME_CLASSES && !framePoolsGone) {
         try {
             FramePools()[cls].push_back(p);
             return;
