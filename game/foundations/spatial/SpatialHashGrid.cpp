@@ -102,20 +102,25 @@ std::vector<ISpatialHashGridClient*> SpatialHashGrid::FindNearbyInRadius(Vector2
     size_t filed = 0;
     for (int32_t x = minCell.x; x <= maxCell.x; ++x)
         for (int32_t y = minCell.y; y <= maxCell.y; ++y) filed += cells[static_cast<size_t>(CellToIndex(x, y))].size();
-    result.reserve(filed);
+    // Filled without a branch on the distance test, which waits on the client's
+    // position and mispredicts often: every visited client is tested and its stamp
+    // written back (changed only when it is reported), and the slots past the hits
+    // are cut off at the end. The same clients come out in the same order as when a
+    // stamped client is skipped before its distance is taken.
+    result.resize(filed);
+    size_t hits = 0;
     for (int32_t x = minCell.x; x <= maxCell.x; ++x) {
         for (int32_t y = minCell.y; y <= maxCell.y; ++y) {
             for (ISpatialHashGridClient* client : cells[static_cast<size_t>(CellToIndex(x, y))]) {
-                // The distance test comes before the stamp test: a client already
-                // stamped by this query is within the radius anyway, so the result is
-                // the same, and the stamp is read only for the few clients in range.
-                if (Vector2::Distance(client->Position(), position) < radius && client->QueryID() != q) {
-                    client->SetQueryID(q);
-                    result.push_back(client);
-                }
+                const int32_t stamp = client->QueryID();
+                const bool hit = (stamp != q) & (Vector2::Distance(client->Position(), position) < radius);
+                client->SetQueryID(hit ? q : stamp);
+                result[hits] = client;
+                hits += hit ? 1 : 0;
             }
         }
     }
+    result.resize(hits);
     return result;
 }
 
