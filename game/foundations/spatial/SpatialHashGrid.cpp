@@ -17,7 +17,11 @@ float Clamp01(float t) {
 
 int32_t AxisCell(float p, float min, float max, int32_t n) {
     const float t = Clamp01((p - min) / (max - min));
-    return static_cast<int32_t>(std::floor(t * static_cast<float>(n - 1)));
+    // floor by truncation and a step down for negatives: the library floor is slow
+    // without SSE4.1, and every re-filing takes four of these.
+    const float v = t * static_cast<float>(n - 1);
+    const int32_t c = static_cast<int32_t>(v);
+    return v < static_cast<float>(c) ? c - 1 : c;
 }
 }  // namespace
 
