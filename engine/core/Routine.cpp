@@ -190,11 +190,16 @@ void CompactOrder() {
 // Size-class free lists for coroutine frames (main thread only).
 constexpr size_t FRAME_CLASS = 64;
 constexpr size_t FRAME_CLASSES = 64;  // up to 4 KiB
+// A frame freed after the pools are gone (by a static destroyed later) goes straight back.
+bool framePoolsGone = false;
 struct FramePoolSet {
     std::array<std::vector<void*>, FRAME_CLASSES> lists;
     ~FramePoolSet() {
-        for (auto& l : lists)
+        for (auto& l : lists) {
             for (void* p : l) ::operator delete(p);
+            l.clear();
+        }
+        framePoolsGone = true;
     }
 };
 std::array<std::vector<void*>, FRAME_CLASSES>& FramePools() {
@@ -364,7 +369,7 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 void* Routine::promise_type::operator new(std::size_t size) {
     const size_t cls = (size + FRAME_CLASS - 1) / FRAME_CLASS;
-    if (RECYCLE_FRAMES && cls < FRAME_CLASSES) {
+    if (RECYCLE_FRAMES && cls < FRAME_CLASSES && !framePoolsGone) {
         auto& pool = FramePools()[cls];
         if (!pool.empty()) {
             void* p = pool.back();
@@ -378,7 +383,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
     const size_t cls = (size + FRAME_CLASS - 1) / FRAME_CLASS;
-    if (RECYCLE_FRAMES && cls < FRAME_CLASSES) {
+    if (RECYCLE_FRAMES && cls < FRAME_CLASSES && !framePoolsGone) {
         try {
             FramePools()[cls].push_back(p);
             return;

@@ -1,0 +1,21 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Template.hpp"
+#include "engine/physics/LayerMask.hpp"
+#include "game/foundations/blueprints/MonsterBlueprint.hpp"
+
+namespace Nocthar {
+
+class RangedMonsterBlueprint : public MonsterBlueprint {
+public:
+    void Reflect(engine::Reflector& r) override;
+
+    engine::Template* projectilePrefab = nullptr;
+    engine::LayerMask targetLayer;
+    float projectileSpeed = 0;
+    float range = 0;
+    float timeAllowedOutsideRange = 0;
+};
+
+}  // namespace Nocthar

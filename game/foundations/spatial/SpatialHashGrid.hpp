@@ -1,0 +1,65 @@
+#pragma once
+// A uniform grid of cells over a rectangle of the field that files clients by the
+// cells their boxes overlap, for radius and nearest-in-radius queries.
+//
+// Cell of a point on an axis with minimum m, maximum M and n cells:
+// floor(clamp01((p - m) / (M - m)) * (n - 1)). Points inside the rectangle fall into
+// cells 0 to n - 2; the last cell receives only points at or beyond the maximum edge,
+// and points outside are clamped into the border cells.
+//
+// Queries are not re-entrant: each takes the next stamp and marks the clients it
+// reports with it instead of keeping a set.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "game/foundations/spatial/ISpatialHashGridClient.hpp"
+
+class SpatialHashGrid {
+public:
+    SpatialHashGrid(const std::array<engine::Vector2, 2>& bounds, engine::Vector2Int dimensions);
+
+    void InsertClient(ISpatialHashGridClient* client);
+    void RemoveClient(ISpatialHashGridClient* client);
+    // Re-files a moved client unless both corner cells of its box are still filed.
+    void UpdateClient(ISpatialHashGridClient* client);
+
+    // Every client whose centre is strictly within the radius, each once.
+    std::vector<ISpatialHashGridClient*> FindNearbyInRadius(engine::Vector2 position, float radius);
+    // The nearest of those; of equally distant ones the first found. Null when none.
+    ISpatialHashGridClient* FindClosestInRadius(engine::Vector2 position, float radius);
+    // Every client filed in the cells the box covers, each once, without a distance test.
+    std::vector<ISpatialHashGridClient*> FindNearby(engine::Vector2 position, engine::Vector2 size);
+
+    // The client's box reaches a border cell.
+    bool CloseToEdge(ISpatialHashGridClient* client) const;
+
+    // Re-centres the rectangle on the position, keeping its size and cell counts.
+    void Rebuild(engine::Vector2 position);
+    // Replaces the rectangle and cell counts and re-files every client.
+    void Rebuild(const std::array<engine::Vector2, 2>& bounds, engine::Vector2Int dimensions);
+
+    engine::Vector2Int GetCellIndex(float x, float y) const;
+    int32_t GetCellXIndex(float x) const;
+    int32_t GetCellYIndex(float y) const;
+    int32_t CellToIndex(int32_t x, int32_t y) const;
+
+    const std::array<engine::Vector2, 2>& Bounds() const { return bounds; }
+    engine::Vector2Int Dimensions() const { return dimensions; }
+    // The clients filed in a cell, by slot.
+    const std::vector<ISpatialHashGridClient*>& CellClients(int32_t cellIndex) const {
+        return cells[static_cast<size_t>(cellIndex)];
+    }
+
+private:
+    friend struct SpatialHashGridTestAccess;
+
+    int32_t NextQueryId();
+    void CreateCells();
+
+    std::vector<std::vector<ISpatialHashGridClient*>> cells;
+    std::array<engine::Vector2, 2> bounds;
+    engine::Vector2Int dimensions;
+    int32_t queryIds = 0;
+};
