@@ -1,8 +1,22 @@
 #include "engine/input/InputDeviceMatcher.hpp"
 
-#include <regex>
+#include <regex.h>
+
+#include <memory>
 
 namespace engine {
+namespace {
+
+// POSIX extended expressions, case-insensitive, found anywhere in the text. A malformed
+// pattern matches nothing.
+bool Search(const std::string& pattern, const std::string& text) {
+    regex_t re;
+    if (regcomp(&re, pattern.c_str(), REG_EXTENDED | REG_ICASE | REG_NOSUB) != 0) return false;
+    std::unique_ptr<regex_t, void (*)(regex_t*)> guard(&re, regfree);
+    return regexec(&re, text.c_str(), 0, nullptr, 0) == 0;
+}
+
+}  // namespace
 
 InputDeviceMatcher InputDeviceMatcher::WithInterface(std::string pattern) const {
     InputDeviceMatcher m = *this;
@@ -35,13 +49,7 @@ int InputDeviceMatcher::MatchScore(const InputDeviceDescription& d) const {
         const std::string& text = field == Field::Interface ? d.interfaceName
                                   : field == Field::Product ? d.product
                                                             : d.manufacturer;
-        // A malformed pattern matches nothing rather than throwing out of device setup.
-        try {
-            const std::regex re(pattern, std::regex::ECMAScript | std::regex::icase);
-            if (!std::regex_search(text, re)) return 0;
-        } catch (const std::regex_error&) {
-            return 0;
-        }
+        if (!Search(pattern, text)) return 0;
         ++score;
     }
     for (const auto& [name, value] : capabilities_) {

@@ -1,6 +1,7 @@
 #pragma once
 // Decides whether a layout serves a device: the interface and product are matched as
-// regular expressions (case-insensitive, anywhere in the text), capabilities by value.
+// regular expressions (POSIX extended, case-insensitive, anywhere in the text),
+// capabilities by value.
 #include <cstdint>
 #include <string>
 #include <utility>

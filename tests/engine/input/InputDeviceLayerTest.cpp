@@ -99,6 +99,8 @@ TEST_F(InputDeviceLayerTest, MatcherNeedsEveryCriterion) {
     d.product = "Acme virtual-gamepad v2";  // a pattern, found anywhere
     EXPECT_TRUE(m.Matches(d));
     EXPECT_FALSE(InputDeviceMatcher().Matches(Matching())) << "an empty matcher matches nothing";
+    EXPECT_FALSE(InputDeviceMatcher().WithProduct("(virtual").Matches(Matching())) << "a malformed pattern";
+    EXPECT_TRUE(InputDeviceMatcher().WithProduct("^VIRTUAL-GAMEPAD$").Matches(Matching())) << "case-insensitive";
 }
 
 TEST_F(InputDeviceLayerTest, MatchingDeviceGetsTheRegisteredClass) {
