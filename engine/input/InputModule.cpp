@@ -110,6 +110,7 @@ struct InputModule::Sdl {
     bool rescan = true;
     std::map<SDL_JoystickID, Controller> controllers;
     std::map<SDL_FingerID, int> fingers;  // SDL finger -> pointer id
+    std::vector<SDL_Event> queued;
 
     ~Sdl() {
         controllers.clear();
@@ -256,6 +257,21 @@ struct InputModule::Sdl {
         }
     }
 
+    void FlushQueued() {
+        std::vector<SDL_Event> events;
+        events.swap(queued);
+        for (const SDL_Event& e : events) Handle(e);
+        QueueDirty();
+    }
+
+    void QueueDirty() {
+        for (auto& [id, c] : controllers) {
+            if (!c.dirty) continue;
+            InputSystem::QueueStateEvent(c.pad, c.state);
+            c.dirty = false;
+        }
+    }
+
     void Poll() {
         Init();
         if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
@@ -267,11 +283,7 @@ struct InputModule::Sdl {
         Drain(SDL_MOUSEMOTION, SDL_JOYAXISMOTION - 1);
         Drain(SDL_JOYAXISMOTION, SDL_FINGERDOWN - 1);
         Drain(SDL_FINGERDOWN, SDL_DOLLARGESTURE - 1);
-        for (auto& [id, c] : controllers) {
-            if (!c.dirty) continue;
-            InputSystem::QueueStateEvent(c.pad, c.state);
-            c.dirty = false;
-        }
+        QueueDirty();
     }
 };
 
@@ -286,10 +298,13 @@ InputModule& InputModule::Instance() { return *instance; }
 void InputModule::BeginFrame() {
     Input::BeginFrame();
     ScriptedInput::Apply();
+    sdl_->FlushQueued();
     if (!Application::IsHeadless()) sdl_->Poll();
     Input::EndEvents();
     InputAction::UpdateAll();
 }
+
+void InputModule::QueueEvent(const SDL_Event& event) { sdl_->queued.push_back(event); }
 
 void InputModule::Reset() {
     // The input system's reset removes the devices of the open controllers; they are
@@ -299,6 +314,7 @@ void InputModule::Reset() {
     InputAction::ResetAll();
     sdl_->controllers.clear();
     sdl_->fingers.clear();
+    sdl_->queued.clear();
     InputSystem::Reset();
     sdl_->rescan = true;
 }

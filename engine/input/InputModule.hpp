@@ -5,6 +5,9 @@
 // SDL's event subsystem runs; headless runs get scripted input only), applies queued
 // device states, then updates the polled state and the input actions.
 #include <memory>
+#include <vector>
+
+#include <SDL_events.h>
 
 #include "engine/core/Application.hpp"
 
@@ -19,6 +22,11 @@ public:
 
     void BeginFrame() override;
     void Reset() override;
+
+    // An SDL event handled in the next frame before SDL's own queue (events that do
+    // not come through SDL's queue, and tests of the event handling). Takes events of
+    // any kind that the module handles; others are ignored.
+    void QueueEvent(const SDL_Event& event);
 
     static InputModule& Instance();
 
