@@ -33,6 +33,9 @@ public:
 
     // The global volume changed.
     static void ApplyListenerVolume();
+    // The configuration changed: every voice stops and the device opens again with the
+    // new settings on next use.
+    static void Reopen();
 
     // Audio module.
     static void Update(float unscaledDeltaTime);

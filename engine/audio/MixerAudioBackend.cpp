@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSettings.hpp"
 
 namespace engine {
 namespace {
-constexpr int FIRST_CHANNELS = 32;
 constexpr int MAX_CHANNELS = 256;
 }  // namespace
 
@@ -19,7 +19,9 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(AudioClip::DEFAULT_SAMPLE_RATE, AUDIO_S16SYS, 2, 1024) != 0) {
+    const AudioConfiguration& config = AudioSettings::GetConfiguration();
+    if (Mix_OpenAudio(config.sampleRate, AUDIO_S16SYS, AudioSettings::ChannelCount(config.speakerMode), config.dspBufferSize) !=
+        0) {
         error = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -27,8 +29,11 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::string& error) {
     std::unique_ptr<MixerAudioBackend> b(new MixerAudioBackend());
     int freq = 0, channels = 0;
     Uint16 format = 0;
-    if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0) b->rate_ = freq;
-    b->owners_.assign(static_cast<size_t>(Mix_AllocateChannels(FIRST_CHANNELS)), 0);
+    if (Mix_QuerySpec(&freq, &format, &channels) && freq > 0) {
+        b->rate_ = freq;
+        b->channels_ = channels;
+    }
+    b->owners_.assign(static_cast<size_t>(Mix_AllocateChannels(std::max(1, config.numRealVoices))), 0);
     return b;
 }
 
@@ -44,11 +49,12 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
     if (it != chunks_.end()) return it->second.chunk;
     const auto& in = clip.Samples();
     if (in.empty() || clip.SampleRate() <= 0) return nullptr;
-    // Linear resampling to the device rate, mono copied to both sides.
+    // Linear resampling to the device rate, mono copied to every output channel.
     const double step = static_cast<double>(clip.SampleRate()) / rate_;
     const size_t frames = static_cast<size_t>(std::floor(static_cast<double>(in.size()) / step));
     Converted c;
-    c.pcm.resize(frames * 2);
+    const size_t outChannels = static_cast<size_t>(channels_);
+    c.pcm.resize(frames * outChannels);
     for (size_t f = 0; f < frames; ++f) {
         const double pos = static_cast<double>(f) * step;
         const size_t i = static_cast<size_t>(pos);
@@ -56,8 +62,7 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
         const double a = in[std::min(i, in.size() - 1)];
         const double b = in[std::min(i + 1, in.size() - 1)];
         const auto s = static_cast<int16_t>(std::lround(a + (b - a) * t));
-        c.pcm[f * 2] = s;
-        c.pcm[f * 2 + 1] = s;
+        for (size_t ch = 0; ch < outChannels; ++ch) c.pcm[f * outChannels + ch] = s;
     }
     c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), static_cast<Uint32>(c.pcm.size() * sizeof(int16_t)));
     if (!c.chunk) return nullptr;

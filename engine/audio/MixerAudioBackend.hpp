@@ -1,6 +1,6 @@
 #pragma once
 // Voices on SDL2_mixer channels: each clip is converted once to the device's format
-// (stereo 16-bit at the device rate) and kept as a chunk; a voice is a channel with
+// (16-bit at the device's rate and channel count) and kept as a chunk; a voice is a channel with
 // the id of the play that claimed it.
 #include <map>
 #include <memory>
@@ -40,6 +40,7 @@ private:
     int ChannelOf(uint32_t voice) const;
 
     int rate_ = 44100;
+    int channels_ = 2;
     std::map<uint64_t, Converted> chunks_;
     std::vector<uint32_t> owners_;  // per channel: the voice playing on it, 0 when free
     uint32_t next_ = 1;

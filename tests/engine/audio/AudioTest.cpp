@@ -4,6 +4,7 @@
 #include "engine/assets/AssetDatabase.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioListener.hpp"
+#include "engine/audio/AudioSettings.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/NullAudioBackend.hpp"
@@ -151,4 +152,32 @@ TEST_F(AudioTest, SourceReadsItsContentFields) {
     EXPECT_EQ(s->Clip(), clip);
     EXPECT_FLOAT_EQ(s->Volume(), 0.3f);
     EXPECT_TRUE(s->Loop());
+}
+
+TEST_F(AudioTest, NewConfigurationStopsEverySound) {
+    AudioSource* s = Source(MakeClip("music/theme.json", 5));
+    s->SetLoop(true);
+    s->Play();
+    AudioConfiguration c = AudioSettings::GetConfiguration();
+    EXPECT_EQ(c.speakerMode, SpeakerMode::Stereo);
+    EXPECT_EQ(c.sampleRate, 44100);
+    c.sampleRate = 22050;
+    c.dspBufferSize = 256;
+    ASSERT_TRUE(AudioSettings::Reset(c));
+    EXPECT_FALSE(s->IsPlaying()) << "sources must be played again";
+    EXPECT_EQ(AudioSettings::OutputSampleRate(), 22050);
+    s->Play();
+    EXPECT_TRUE(s->IsPlaying());
+
+    ASSERT_TRUE(AudioSettings::SetDSPBufferSize(256, 4));
+    EXPECT_EQ(AudioSettings::DspBufferCount(), 4);
+    EXPECT_FALSE(AudioSettings::SetDSPBufferSize(300, 4));
+    c.sampleRate = 100;
+    EXPECT_FALSE(AudioSettings::Reset(c));
+    EXPECT_TRUE(log.Contains("Audio configuration refused: 100 Hz, buffer 256, 32 voices"));
+    EXPECT_EQ(AudioSettings::GetConfiguration().sampleRate, 22050);
+    EXPECT_EQ(AudioSettings::GetConfiguration().dspBufferSize, 256);
+
+    Application::Reset();
+    EXPECT_EQ(AudioSettings::GetConfiguration(), AudioConfiguration{});
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSettings.hpp"
 #include "engine/audio/MixerAudioBackend.hpp"
 #include "support/EngineTest.hpp"
 
@@ -56,4 +57,19 @@ TEST_F(MixerAudioBackendTest, ManyVoicesGetMoreChannels) {
 TEST_F(MixerAudioBackendTest, EmptyClipDoesNotPlay) {
     AudioClip empty(44100, {});
     EXPECT_EQ(backend_->Play(empty, 1, false, {}), 0u);
+}
+
+TEST(MixerAudioBackendConfigurationTest, OpensWithTheConfiguredLayout) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    AudioConfiguration c;
+    c.speakerMode = SpeakerMode::Mono;
+    c.sampleRate = 22050;
+    c.dspBufferSize = 256;
+    ASSERT_TRUE(AudioSettings::Reset(c));
+    std::string error;
+    auto backend = MixerAudioBackend::Open(error);
+    if (!backend) GTEST_SKIP() << "no dummy audio driver: " << error;
+    AudioClip clip(44100, std::vector<int16_t>(4410, 700));
+    EXPECT_NE(backend->Play(clip, 1, false, {}), 0u);
+    AudioSettings::RestoreDefaults();
 }
