@@ -1,5 +1,6 @@
 #include "engine/input/Input.hpp"
 
+#include <algorithm>
 #include <bitset>
 #include <cmath>
 #include <set>
@@ -8,6 +9,7 @@
 #include "engine/core/Pointers.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/input/OnScreenControl.hpp"
 
 namespace engine {
 namespace {
@@ -40,6 +42,9 @@ bool IsPadButton(int code) {
     const int first = Index(KeyCode::JoystickButton0);
     return code >= first && code < first + GAMEPAD_BUTTON_COUNT;
 }
+// The on-screen controls' pad serves input actions only.
+bool IsVirtual(const Gamepad* g) { return g->Description().interfaceName == OnScreenControl::DEVICE_INTERFACE; }
+
 bool InRange(int code) { return code >= 0 && code < KEY_CODE_LIMIT; }
 
 float DeadZone(float v) {
@@ -98,11 +103,15 @@ void Input::ResetInputAxes() { S().suppressThrough = Time::FrameCount() + 1; }
 
 std::vector<std::string> Input::GetJoystickNames() {
     std::vector<std::string> names;
-    for (const Gamepad* g : InputSystem::Gamepads()) names.push_back(g->Name());
+    for (const Gamepad* g : InputSystem::Gamepads())
+        if (!IsVirtual(g)) names.push_back(g->Name());
     return names;
 }
 
-bool Input::IsJoystickConnected() { return !InputSystem::Gamepads().empty(); }
+bool Input::IsJoystickConnected() {
+    const auto& pads = InputSystem::Gamepads();
+    return std::any_of(pads.begin(), pads.end(), [](const Gamepad* g) { return !IsVirtual(g); });
+}
 
 Vector2 Input::MousePosition() { return S().mouse; }
 
@@ -169,6 +178,7 @@ void Input::EndEvents() {
     std::bitset<GAMEPAD_BUTTON_COUNT> held;
     float h = 0, v = 0;
     for (const Gamepad* g : InputSystem::Gamepads()) {
+        if (IsVirtual(g)) continue;
         for (int b = 0; b < GAMEPAD_BUTTON_COUNT; ++b)
             if (g->IsPressed(BUTTONS[b])) held[static_cast<size_t>(b)] = true;
         const Vector2 stick = g->LeftStick();

@@ -30,7 +30,8 @@ public:
     // down edge).
     static void ResetInputAxes();
 
-    // The names of the connected gamepads; empty when none.
+    // The names of the connected gamepads (not the on-screen controls' pad); empty
+    // when none.
     static std::vector<std::string> GetJoystickNames();
     static bool IsJoystickConnected();
 
