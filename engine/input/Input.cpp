@@ -47,12 +47,9 @@ bool IsVirtual(const Gamepad* g) { return g->Description().interfaceName == OnSc
 
 bool InRange(int code) { return code >= 0 && code < KEY_CODE_LIMIT; }
 
-float DeadZone(float v) {
-    const float a = std::fabs(v);
-    if (a < Input::STICK_DEAD_ZONE) return 0;
-    const float scaled = std::fmin(1.0f, (a - Input::STICK_DEAD_ZONE) / (1.0f - Input::STICK_DEAD_ZONE));
-    return v < 0 ? -scaled : scaled;
-}
+// A resting stick drifts a little; what is left passes unchanged, so that a stick at
+// 0.8 reads exactly 0.8.
+float DeadZone(float v) { return std::fabs(v) < Input::STICK_DEAD_ZONE ? 0.0f : Mathf::Clamp(v, -1, 1); }
 
 // The value of larger magnitude; the first on a tie (the d-pad over the stick).
 float Stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }

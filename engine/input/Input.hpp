@@ -40,7 +40,7 @@ public:
     // The text typed this frame (UTF-8).
     static const std::string& InputString();
 
-    // A stick value below this reads 0; above it the rest of the range is rescaled.
+    // A stick value of smaller magnitude reads 0; larger ones read as they are.
     static constexpr float STICK_DEAD_ZONE = 0.19f;
 
     // Input module and scripted input only.

@@ -1,5 +1,6 @@
 #include "engine/localization/CultureInfo.hpp"
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,26 +9,32 @@
 #include "engine/localization/LocalizationSettings.hpp"
 
 namespace engine {
-namespace {
 
-// Rounds half away from zero at the given number of decimals, working on the decimal
-// text of the value so that 2.675 (stored a hair below) is not rounded by binary noise
-// the other way from its shortest decimal form.
-std::string RoundedDigits(double value, int decimals) {
+std::string CultureInfo::Shortest(double value) {
     if (!std::isfinite(value)) return value != value ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-    // The shortest text that reads back as the same double.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17g", value);
     for (int p = 1; p <= 17; ++p) {
-        char shorter[64];
-        std::snprintf(shorter, sizeof shorter, "%.*g", p, value);
-        if (std::strtod(shorter, nullptr) == value) {
-            std::strcpy(buf, shorter);
-            break;
-        }
+        std::snprintf(buf, sizeof buf, "%.*g", p, value);
+        if (std::strtod(buf, nullptr) == value) break;
     }
-    // Split into sign, integer digits and fraction digits.
-    std::string text = buf;
+    return buf;
+}
+
+std::string CultureInfo::Shortest(float value) {
+    if (!std::isfinite(value)) return value != value ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
+    char buf[64];
+    for (int p = 1; p <= 9; ++p) {
+        std::snprintf(buf, sizeof buf, "%.*g", p, static_cast<double>(value));
+        if (std::strtof(buf, nullptr) == value) break;
+    }
+    return buf;
+}
+
+// Works on the decimal text, so that the value rounds as it is written.
+std::string CultureInfo::Rounded(const std::string& shortest, int decimals) {
+    if (shortest.empty() || (!std::isdigit(static_cast<unsigned char>(shortest.back())) && shortest.back() != '.'))
+        return shortest;  // NaN, Infinity
+    std::string text = shortest;
     bool negative = false;
     if (!text.empty() && text[0] == '-') {
         negative = true;
@@ -84,10 +91,7 @@ std::string RoundedDigits(double value, int decimals) {
     return (negative && !zero ? "-" : "") + intPart + (decimals > 0 ? "." + frac : "");
 }
 
-}  // namespace
-
-std::string CultureInfo::FormatN0(double value) const {
-    std::string digits = RoundedDigits(value, 0);
+std::string CultureInfo::GroupDigits(std::string digits) const {
     if (digits.empty() || !std::isdigit(static_cast<unsigned char>(digits.back()))) return digits;
     const bool negative = digits[0] == '-';
     if (negative) digits.erase(0, 1);
@@ -100,6 +104,12 @@ std::string CultureInfo::FormatN0(double value) const {
     return negative ? "-" + out : out;
 }
 
+std::string CultureInfo::WithDecimalSeparator(std::string text) const {
+    for (char& c : text)
+        if (c == '.') c = decimalSeparator_;
+    return text;
+}
+
 std::string CultureInfo::FormatGeneral(float value) const {
     const double v = static_cast<double>(value);
     if (std::isnan(v)) return "NaN";
@@ -108,14 +118,6 @@ std::string CultureInfo::FormatGeneral(float value) const {
     std::snprintf(buf, sizeof buf, "%.7G", v);  // %G drops trailing zeros itself
     std::string text = buf;
     if (text == "-0") text = "0";
-    // The exponent is written with at least two digits: 1.234568E+07.
-    for (char& c : text)
-        if (c == '.') c = decimalSeparator_;
-    return text;
-}
-
-std::string CultureInfo::FormatFixed(double value, int decimals) const {
-    std::string text = RoundedDigits(value, decimals < 0 ? 0 : decimals);
     for (char& c : text)
         if (c == '.') c = decimalSeparator_;
     return text;

@@ -79,7 +79,7 @@ TEST_F(InputTest, AxesComeFromStickAndDpad) {
         {"inside the dead zone", {0.1f, -0.15f}, {0, 0}, 0, 0},
         {"full right", {1, 0}, {0, 0}, 1, 0},
         {"full down", {0, -1}, {0, 0}, 0, -1},
-        {"half way, rescaled past the dead zone", {0.595f, 0}, {0, 0}, 0.5f, 0},
+        {"past the dead zone the value is as it is", {0.8f, 0.19f}, {0, 0}, 0.8f, 0.19f},
         {"d-pad left and up", {0, 0}, {-1, 1}, -1, 1},
         {"d-pad beats a weaker stick", {0.5f, 0}, {-1, 0}, -1, 0},
     };

@@ -65,6 +65,14 @@ TEST(CultureInfoTest, FixedDecimals) {
     EXPECT_EQ(CultureInfo::English().FormatFixed(-0.001, 2), "0.00");
 }
 
+TEST(CultureInfoTest, FloatsRoundFromTheirOwnDigits) {
+    EXPECT_EQ(CultureInfo::English().FormatFixed(2.675f, 2), "2.68");
+    EXPECT_EQ(CultureInfo::German().FormatN0(12.5f), "13");
+    EXPECT_EQ(CultureInfo::English().FormatN0(1234), "1,234");
+    EXPECT_EQ(CultureInfo::English().FormatN0(-1234567), "-1,234,567");
+    EXPECT_EQ(CultureInfo::English().FormatN0(1e21), "1,000,000,000,000,000,000,000");
+}
+
 TEST(CultureInfoTest, CultureByLocaleCode) {
     EXPECT_EQ(&CultureInfo::ForLocale("de"), &CultureInfo::German());
     EXPECT_EQ(&CultureInfo::ForLocale("de-DE"), &CultureInfo::German());
