@@ -237,8 +237,10 @@ void InputAction::Update() {
 }
 
 void InputAction::UpdateAll() {
-    // A callback may destroy or create actions: walk a snapshot and skip the dead.
-    const std::vector<InputAction*> snapshot = Live();
+    // A callback may destroy or create actions: walk a snapshot and skip the dead. The
+    // snapshot keeps its storage, so a steady frame allocates nothing.
+    static std::vector<InputAction*> snapshot;
+    snapshot.assign(Live().begin(), Live().end());
     for (InputAction* a : snapshot)
         if (std::find(Live().begin(), Live().end(), a) != Live().end()) a->Update();
 }

@@ -181,3 +181,22 @@ TEST_F(AudioTest, NewConfigurationStopsEverySound) {
     Application::Reset();
     EXPECT_EQ(AudioSettings::GetConfiguration(), AudioConfiguration{});
 }
+
+TEST_F(AudioTest, WithoutAnAudioDeviceSoundFallsBackToTheNullBackend) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    ApplicationOptions windowed;
+    windowed.headless = false;
+    Application::Configure(windowed);
+    AudioSystem::Reset();
+    AudioSource* s = Source(MakeClip("sfx/x.json", 1));
+    s->Play();
+    AudioSource::PlayClipAtPoint(s->Clip(), {}, 1);
+    int lines = 0;
+    for (const auto& e : log.Entries())
+        if (e.text.rfind("No audio device available, playing silently: ", 0) == 0) ++lines;
+    EXPECT_EQ(lines, 1);
+    ASSERT_NE(AudioSystem::Null(), nullptr);
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_EQ(AudioSystem::Null()->Records(AudioRecord::Kind::Play).size(), 2u);
+    unsetenv("SDL_AUDIODRIVER");
+}
