@@ -27,6 +27,7 @@ struct InputState {
     int64_t suppressThrough = -1;
     Vector2 mouse;
     std::string text;
+    bool simulateMouse = true;
     std::set<std::string, std::less<>> unknownAxes;
 };
 
@@ -162,7 +163,14 @@ void Input::ApplyPointer(int id, Vector2 position, bool isDown) {
     if (!isDown && sample->down) sample->releasedThisFrame = true;
     sample->down = isDown;
     if (id == -1) S().mouse = position;
+    if (id == 0 && S().simulateMouse) {
+        S().mouse = position;
+        ApplyKey(KeyCode::Mouse0, isDown);
+    }
 }
+
+bool Input::SimulateMouseWithTouches() { return S().simulateMouse; }
+void Input::SetSimulateMouseWithTouches(bool on) { S().simulateMouse = on; }
 
 void Input::ApplyMouseMove(Vector2 position) {
     const PointerSample* mouse = Pointers::Find(-1);

@@ -37,6 +37,11 @@ public:
 
     // The mouse in screen pixels (bottom-left origin, y up).
     static Vector2 MousePosition();
+    // While on (the default), the first touch also moves the mouse position and holds
+    // Mouse0; the pointer samples keep touches and the mouse apart either way.
+    static bool SimulateMouseWithTouches();
+    static void SetSimulateMouseWithTouches(bool on);
+
     // The text typed this frame (UTF-8).
     static const std::string& InputString();
 

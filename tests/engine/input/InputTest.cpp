@@ -159,7 +159,7 @@ TEST_F(InputTest, PointerIdsForMouseAndTouches) {
     const PointerSample* mouse = Pointers::Find(-1);
     ASSERT_NE(mouse, nullptr);
     EXPECT_FALSE(mouse->down);
-    EXPECT_EQ(Input::MousePosition(), Vector2(10, 20));
+    EXPECT_EQ(mouse->position, Vector2(10, 20));
     const PointerSample* first = Pointers::Find(0);
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->pressedThisFrame);
@@ -178,6 +178,23 @@ TEST_F(InputTest, PointerIdsForMouseAndTouches) {
     Frame();
     EXPECT_EQ(Pointers::Find(0), nullptr);  // gone a frame after its release
     EXPECT_NE(Pointers::Find(-1), nullptr);  // the mouse stays
+}
+
+TEST_F(InputTest, TouchesActAsTheMouseWhenAsked) {
+    ScriptedInput::SetPointer(0, {50, 60}, true);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Mouse0));
+    EXPECT_EQ(Input::MousePosition(), Vector2(50, 60));
+    EXPECT_EQ(Pointers::Find(-1), nullptr) << "no second pointer for the same finger";
+    ScriptedInput::SetPointer(0, {50, 60}, false);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Mouse0));
+
+    Input::SetSimulateMouseWithTouches(false);
+    ScriptedInput::SetPointer(0, {70, 80}, true);
+    Frame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::Mouse0));
+    EXPECT_EQ(Input::MousePosition(), Vector2(50, 60));
 }
 
 TEST_F(InputTest, ResetReturnsToAFreshState) {
