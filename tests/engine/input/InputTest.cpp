@@ -180,6 +180,15 @@ TEST_F(InputTest, PointerIdsForMouseAndTouches) {
     EXPECT_NE(Pointers::Find(-1), nullptr);  // the mouse stays
 }
 
+TEST_F(InputTest, PointersWrittenDirectlyStandForTheirFrame) {
+    Pointers::Edit().push_back(PointerSample{3, {5, 5}, false, true, true});
+    Frame();
+    ASSERT_NE(Pointers::Find(3), nullptr);
+    EXPECT_TRUE(Pointers::Find(3)->pressedThisFrame);
+    Frame();
+    EXPECT_EQ(Pointers::Find(3), nullptr) << "then they age like the module's own";
+}
+
 TEST_F(InputTest, TouchesActAsTheMouseWhenAsked) {
     ScriptedInput::SetPointer(0, {50, 60}, true);
     Frame();
