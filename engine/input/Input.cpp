@@ -28,7 +28,7 @@ struct InputState {
     Vector2 mouse;
     std::string text;
     bool simulateMouse = true;
-    std::vector<PointerSample> lastWritten;  // the pointers as this module left them
+    uint64_t ownEdits = 0;  // the pointers' edit count as this module left them
     std::set<std::string, std::less<>> unknownAxes;
 };
 
@@ -52,17 +52,6 @@ bool InRange(int code) { return code >= 0 && code < KEY_CODE_LIMIT; }
 // A resting stick drifts a little; what is left passes unchanged, so that a stick at
 // 0.8 reads exactly 0.8.
 float DeadZone(float v) { return std::fabs(v) < Input::STICK_DEAD_ZONE ? 0.0f : Mathf::Clamp(v, -1, 1); }
-
-bool SameSamples(const std::vector<PointerSample>& a, const std::vector<PointerSample>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const PointerSample &x = a[i], &y = b[i];
-        if (x.id != y.id || x.position.x != y.position.x || x.position.y != y.position.y || x.down != y.down ||
-            x.pressedThisFrame != y.pressedThisFrame || x.releasedThisFrame != y.releasedThisFrame)
-            return false;
-    }
-    return true;
-}
 
 // The value of larger magnitude; the first on a tie (the d-pad over the stick).
 float Stronger(float a, float b) { return std::fabs(b) > std::fabs(a) ? b : a; }
@@ -137,10 +126,10 @@ void Input::BeginFrame() {
     s.down.reset();
     s.up.reset();
     s.text.clear();
-    auto& pointers = Pointers::Edit();
     // Samples written straight into the pointers since the last frame (tests of the UI
     // do) are this frame's as they stand; otherwise last frame's edges end here.
-    if (!SameSamples(pointers, s.lastWritten)) return;
+    if (Pointers::EditCount() != s.ownEdits) return;
+    auto& pointers = Pointers::Edit();
     // A touch lives one frame past its release, so readers see where it left.
     std::erase_if(pointers, [](const PointerSample& p) { return p.id >= 0 && !p.down; });
     for (auto& p : pointers) {
@@ -211,13 +200,14 @@ void Input::EndEvents() {
     s.padHeld = held;
     s.horizontal = h;
     s.vertical = v;
-    s.lastWritten.assign(Pointers::All().begin(), Pointers::All().end());
+    s.ownEdits = Pointers::EditCount();
 }
 
 void Input::Reset() {
     auto& s = S();
     s = InputState{};
     Pointers::Reset();
+    s.ownEdits = Pointers::EditCount();
 }
 
 }  // namespace engine
