@@ -6,6 +6,7 @@
 #include "engine/assets/AssetDatabase.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/JsonReader.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/localization/CultureInfo.hpp"
@@ -165,6 +166,22 @@ TEST_F(LocalizationTest, FontEventFollowsTheLocale) {
     Frame();
     LocalizationSettings::SetSelectedLocale("de");
     EXPECT_EQ(paths, (std::vector<std::string>{"fonts/En.json", "fonts/De.json"}));
+}
+
+TEST_F(LocalizationTest, LocalizedStringReadsItsReferenceFromContent) {
+    LocalizedString s;
+    nlohmann::json j = {{"table", "Menu"}, {"entry", "Buy"}};
+    AssetLoadContext ctx("inline");
+    JsonReader reader(j, ctx, true);
+    s.Reflect(reader);
+    ASSERT_TRUE(ctx.Ok());
+    EXPECT_EQ(s.TableReference(), "Menu");
+    EXPECT_EQ(s.EntryReference(), "Buy");
+    LocalizationSettings::SetSelectedLocale("de");
+    EXPECT_EQ(s.GetLocalizedString(), "Kaufen");
+    LocalizedString copy = s;  // the reference, not the listeners
+    EXPECT_EQ(copy.GetLocalizedString(), "Kaufen");
+    EXPECT_EQ(copy.ListenerCount(), 0);
 }
 
 TEST_F(LocalizationTest, ResetForgetsTheSelection) {
