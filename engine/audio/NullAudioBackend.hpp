@@ -1,0 +1,63 @@
+#pragma once
+// A backend without a device: voices advance with real time so that they finish like
+// real ones (a loop never does), and everything asked of it is recorded for tests.
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioBackend.hpp"
+
+namespace engine {
+
+struct AudioRecord {
+    enum class Kind { Play, Stop, Pause, Resume, Volume, Finish };
+    Kind kind;
+    uint32_t voice;
+    std::string clip;  // the clip's name
+    float volume;      // the final volume after the change
+    bool loop;
+    Vector3 position;
+};
+
+class NullAudioBackend : public AudioBackend {
+public:
+    uint32_t Play(const AudioClip& clip, float volume, bool loop, Vector3 position) override;
+    void Stop(uint32_t voice) override;
+    void Pause(uint32_t voice) override;
+    void Resume(uint32_t voice) override;
+    void SetVolume(uint32_t voice, float volume) override;
+    void SetLoop(uint32_t voice, bool loop) override;
+    bool IsAlive(uint32_t voice) const override;
+    void Update(float unscaledDeltaTime) override;
+    void StopAll() override;
+
+    const std::vector<AudioRecord>& Records() const { return records_; }
+    // The records of one kind.
+    std::vector<AudioRecord> Records(AudioRecord::Kind kind) const;
+    void ClearRecords() { records_.clear(); }
+    // Seconds played of a live voice; -1 when it is not alive.
+    float PlaybackTime(uint32_t voice) const;
+    float Volume(uint32_t voice) const;
+    bool IsPaused(uint32_t voice) const;
+    int AliveCount() const { return static_cast<int>(voices_.size()); }
+
+private:
+    struct Voice {
+        uint32_t id;
+        std::string clip;
+        float length;
+        float time = 0;
+        float volume;
+        bool loop;
+        bool paused = false;
+        Vector3 position;
+    };
+    Voice* Find(uint32_t voice);
+    const Voice* Find(uint32_t voice) const;
+    void Record(AudioRecord::Kind kind, const Voice& v);
+
+    std::vector<Voice> voices_;
+    std::vector<AudioRecord> records_;
+    uint32_t next_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,157 @@
+#include "engine/input/ScriptedInput.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Time.hpp"
+#include "engine/input/Gamepad.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputSystem.hpp"
+
+namespace engine {
+namespace {
+
+enum class Kind { Key, Button, LeftStick, RightStick, Dpad, Connect, Disconnect, Pointer };
+
+struct Step {
+    int64_t frame;
+    uint64_t order;
+    Kind kind;
+    int code = 0;
+    bool down = false;
+    Vector2 value;
+    std::string name;
+};
+
+struct ScriptState {
+    std::vector<Step> steps;
+    uint64_t order = 0;
+    Gamepad* pad = nullptr;
+    GamepadState state;
+};
+
+ScriptState& S() {
+    static ScriptState s;
+    return s;
+}
+
+void Add(Step step, int64_t frame) {
+    step.frame = frame == ScriptedInput::NEXT_FRAME ? Time::FrameCount() + 1 : frame;
+    step.order = S().order++;
+    S().steps.push_back(std::move(step));
+}
+
+int ButtonIndex(int button) {
+    const int first = static_cast<int>(KeyCode::JoystickButton0);
+    return button >= first ? button - first : button;
+}
+
+// The scripted pad may have been removed through the input system directly.
+void Forget() {
+    auto& s = S();
+    const auto& pads = InputSystem::Gamepads();
+    if (s.pad && std::find(pads.begin(), pads.end(), s.pad) == pads.end()) s.pad = nullptr;
+}
+
+void Connect(const std::string& name) {
+    auto& s = S();
+    Forget();
+    if (s.pad) return;
+    InputDeviceDescription d;
+    d.interfaceName = "Scripted";
+    d.product = name;
+    s.pad = InputSystem::AddDevice(d);
+    s.state = GamepadState{};
+}
+
+}  // namespace
+
+void ScriptedInput::PressKey(KeyCode key, int64_t frame) { Add({0, 0, Kind::Key, static_cast<int>(key), true, {}, {}}, frame); }
+void ScriptedInput::ReleaseKey(KeyCode key, int64_t frame) { Add({0, 0, Kind::Key, static_cast<int>(key), false, {}, {}}, frame); }
+void ScriptedInput::TapKey(KeyCode key, int64_t frame) {
+    PressKey(key, frame);
+    ReleaseKey(key, frame);
+}
+
+void ScriptedInput::PressButton(int button, int64_t frame) { Add({0, 0, Kind::Button, ButtonIndex(button), true, {}, {}}, frame); }
+void ScriptedInput::ReleaseButton(int button, int64_t frame) { Add({0, 0, Kind::Button, ButtonIndex(button), false, {}, {}}, frame); }
+void ScriptedInput::SetLeftStick(Vector2 value, int64_t frame) { Add({0, 0, Kind::LeftStick, 0, false, value, {}}, frame); }
+void ScriptedInput::SetRightStick(Vector2 value, int64_t frame) { Add({0, 0, Kind::RightStick, 0, false, value, {}}, frame); }
+void ScriptedInput::SetDpad(Vector2Int value, int64_t frame) {
+    Add({0, 0, Kind::Dpad, 0, false, Vector2(static_cast<float>(value.x), static_cast<float>(value.y)), {}}, frame);
+}
+void ScriptedInput::ConnectJoystick(std::string name, int64_t frame) { Add({0, 0, Kind::Connect, 0, false, {}, std::move(name)}, frame); }
+void ScriptedInput::DisconnectJoystick(int64_t frame) { Add({0, 0, Kind::Disconnect, 0, false, {}, {}}, frame); }
+Gamepad* ScriptedInput::Joystick() {
+    Forget();
+    return S().pad;
+}
+
+void ScriptedInput::SetPointer(int id, Vector2 position, bool down, int64_t frame) {
+    Add({0, 0, Kind::Pointer, id, down, position, {}}, frame);
+}
+
+bool ScriptedInput::Pending() { return !S().steps.empty(); }
+
+void ScriptedInput::Apply() {
+    auto& s = S();
+    if (s.steps.empty()) return;
+    const int64_t now = Time::FrameCount();
+    std::vector<Step> due;
+    // Steps scheduled for a frame already gone still play, at once.
+    auto split = std::stable_partition(s.steps.begin(), s.steps.end(), [&](const Step& st) { return st.frame > now; });
+    due.assign(std::make_move_iterator(split), std::make_move_iterator(s.steps.end()));
+    s.steps.erase(split, s.steps.end());
+    std::sort(due.begin(), due.end(), [](const Step& a, const Step& b) { return a.order < b.order; });
+    bool padChanged = false;
+    Forget();
+    for (const Step& st : due) {
+        switch (st.kind) {
+            case Kind::Key: Input::ApplyKey(static_cast<KeyCode>(st.code), st.down); break;
+            case Kind::Pointer: Input::ApplyPointer(st.code, st.value, st.down); break;
+            case Kind::Connect: Connect(st.name); break;
+            case Kind::Disconnect:
+                if (s.pad) InputSystem::RemoveDevice(s.pad);
+                s.pad = nullptr;
+                padChanged = false;
+                break;
+            case Kind::Button:
+                Connect("Scripted Gamepad");
+                if (st.code >= 0 && st.code < GAMEPAD_BUTTON_COUNT) s.state.WithBit(st.code, st.down);
+                padChanged = true;
+                break;
+            case Kind::LeftStick:
+                Connect("Scripted Gamepad");
+                s.state.leftStickX = st.value.x;
+                s.state.leftStickY = st.value.y;
+                padChanged = true;
+                break;
+            case Kind::RightStick:
+                Connect("Scripted Gamepad");
+                s.state.rightStickX = st.value.x;
+                s.state.rightStickY = st.value.y;
+                padChanged = true;
+                break;
+            case Kind::Dpad:
+                Connect("Scripted Gamepad");
+                s.state.WithBit(GamepadState::DPAD_RIGHT_BIT, st.value.x > 0)
+                    .WithBit(GamepadState::DPAD_LEFT_BIT, st.value.x < 0)
+                    .WithBit(GamepadState::DPAD_UP_BIT, st.value.y > 0)
+                    .WithBit(GamepadState::DPAD_DOWN_BIT, st.value.y < 0);
+                padChanged = true;
+                break;
+        }
+    }
+    if (padChanged && s.pad) InputSystem::QueueStateEvent(s.pad, s.state);
+}
+
+void ScriptedInput::Reset() {
+    // The input system forgets its devices on its own reset.
+    auto& s = S();
+    s.steps.clear();
+    s.order = 0;
+    s.pad = nullptr;
+    s.state = GamepadState{};
+}
+
+}  // namespace engine

@@ -1,0 +1,221 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/Pointers.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/input/ScriptedInput.hpp"
+#include "support/EngineTest.hpp"
+
+using namespace engine;
+
+class InputTest : public testing_support::EngineTest {};
+
+TEST_F(InputTest, KeyEdgesBelongToOneFrame) {
+    ScriptedInput::PressKey(KeyCode::Return);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Return));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Return));
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Return));
+    EXPECT_EQ(static_cast<int>(KeyCode::Return), 13);
+
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Return));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Return));
+
+    ScriptedInput::ReleaseKey(KeyCode::Return);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Return));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Return));
+    Frame();
+    EXPECT_FALSE(Input::GetKeyUp(KeyCode::Return));
+}
+
+TEST_F(InputTest, TapWithinOneFrameGivesBothEdges) {
+    ScriptedInput::TapKey(KeyCode::Escape);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+}
+
+TEST_F(InputTest, ScriptedStepsHappenInTheirFrame) {
+    ScriptedInput::PressKey(KeyCode::M, 3);
+    Frame();
+    Frame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::M));
+    Frame();
+    EXPECT_EQ(Time::FrameCount(), 3);
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::M));
+}
+
+TEST_F(InputTest, GamepadButtonsReadAsKeyCodes) {
+    ScriptedInput::PressButton(0);
+    ScriptedInput::PressButton(7);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::JoystickButton0));
+    EXPECT_TRUE(Input::GetKeyDown(static_cast<KeyCode>(337)));
+    EXPECT_FALSE(Input::GetKey(KeyCode::JoystickButton1));
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::JoystickButton0));
+    EXPECT_TRUE(Input::GetKey(KeyCode::JoystickButton0));
+    ScriptedInput::ReleaseButton(330);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::JoystickButton0));
+    EXPECT_TRUE(Input::GetKey(KeyCode::JoystickButton7));
+}
+
+struct AxisCase {
+    const char* what;
+    Vector2 stick;
+    Vector2Int dpad;
+    float horizontal, vertical;
+};
+
+TEST_F(InputTest, AxesComeFromStickAndDpad) {
+    const AxisCase cases[] = {
+        {"resting stick", {0, 0}, {0, 0}, 0, 0},
+        {"inside the dead zone", {0.1f, -0.15f}, {0, 0}, 0, 0},
+        {"full right", {1, 0}, {0, 0}, 1, 0},
+        {"full down", {0, -1}, {0, 0}, 0, -1},
+        {"past the dead zone the value is as it is", {0.8f, 0.19f}, {0, 0}, 0.8f, 0.19f},
+        {"d-pad left and up", {0, 0}, {-1, 1}, -1, 1},
+        {"d-pad beats a weaker stick", {0.5f, 0}, {-1, 0}, -1, 0},
+    };
+    for (const auto& c : cases) {
+        ScriptedInput::SetLeftStick(c.stick);
+        ScriptedInput::SetDpad(c.dpad);
+        Frame();
+        EXPECT_NEAR(Input::GetAxis("Horizontal"), c.horizontal, 1e-4f) << c.what;
+        EXPECT_NEAR(Input::GetAxis("Vertical"), c.vertical, 1e-4f) << c.what;
+    }
+}
+
+TEST_F(InputTest, KeysDoNotMoveTheAxes) {
+    ScriptedInput::PressKey(KeyCode::RightArrow);
+    ScriptedInput::PressKey(KeyCode::W);
+    Frame();
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+}
+
+TEST_F(InputTest, UnknownAxisLogsOnceAndReadsZero) {
+    EXPECT_EQ(Input::GetAxis("Jump"), 0.0f);
+    EXPECT_EQ(Input::GetAxis("Jump"), 0.0f);
+    EXPECT_EQ(log.Count("Input axis Jump is not set up"), 1);
+}
+
+TEST_F(InputTest, ResetInputAxesSilencesThisAndTheNextFrame) {
+    ScriptedInput::SetLeftStick({0, 1});
+    ScriptedInput::PressKey(KeyCode::DownArrow);
+    Frame();
+    ASSERT_TRUE(Input::GetKeyDown(KeyCode::DownArrow));
+    ASSERT_EQ(Input::GetAxis("Vertical"), 1.0f);
+
+    Input::ResetInputAxes();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::DownArrow));
+    EXPECT_FALSE(Input::GetKey(KeyCode::DownArrow));
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+
+    // A press in the next frame is swallowed too.
+    ScriptedInput::PressKey(KeyCode::Return);
+    Frame();
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Return));
+    EXPECT_FALSE(Input::GetKey(KeyCode::DownArrow));
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0.0f);
+
+    // Afterwards held keys and the stick read again, without a new down edge.
+    Frame();
+    EXPECT_TRUE(Input::GetKey(KeyCode::DownArrow));
+    EXPECT_TRUE(Input::GetKey(KeyCode::Return));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::Return));
+    EXPECT_EQ(Input::GetAxis("Vertical"), 1.0f);
+
+    ScriptedInput::TapKey(KeyCode::S);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::S));
+}
+
+TEST_F(InputTest, JoystickConnectsInItsFrame) {
+    EXPECT_FALSE(Input::IsJoystickConnected());
+    ScriptedInput::ConnectJoystick("Pad One", 2);
+    Frame();
+    EXPECT_TRUE(Input::GetJoystickNames().empty());
+    Frame();
+    EXPECT_TRUE(Input::IsJoystickConnected());
+    EXPECT_EQ(Input::GetJoystickNames(), std::vector<std::string>{"Pad One"});
+    ScriptedInput::DisconnectJoystick();
+    Frame();
+    EXPECT_FALSE(Input::IsJoystickConnected());
+}
+
+TEST_F(InputTest, PointerIdsForMouseAndTouches) {
+    ScriptedInput::SetPointer(-1, {10, 20}, false);
+    ScriptedInput::SetPointer(0, {100, 200}, true);
+    ScriptedInput::SetPointer(1, {300, 400}, true);
+    Frame();
+    ASSERT_EQ(Pointers::All().size(), 3u);
+    const PointerSample* mouse = Pointers::Find(-1);
+    ASSERT_NE(mouse, nullptr);
+    EXPECT_FALSE(mouse->down);
+    EXPECT_EQ(mouse->position, Vector2(10, 20));
+    const PointerSample* first = Pointers::Find(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->pressedThisFrame);
+    EXPECT_EQ(first->position, Vector2(100, 200));
+
+    ScriptedInput::SetPointer(0, {110, 210}, false);
+    Frame();
+    first = Pointers::Find(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->releasedThisFrame);
+    EXPECT_FALSE(first->pressedThisFrame);
+    EXPECT_EQ(first->position, Vector2(110, 210));
+    EXPECT_FALSE(Pointers::Find(1)->pressedThisFrame);
+    EXPECT_TRUE(Pointers::Find(1)->down);
+
+    Frame();
+    EXPECT_EQ(Pointers::Find(0), nullptr);  // gone a frame after its release
+    EXPECT_NE(Pointers::Find(-1), nullptr);  // the mouse stays
+}
+
+TEST_F(InputTest, PointersWrittenDirectlyStandForTheirFrame) {
+    Pointers::Edit().push_back(PointerSample{3, {5, 5}, false, true, true});
+    Frame();
+    ASSERT_NE(Pointers::Find(3), nullptr);
+    EXPECT_TRUE(Pointers::Find(3)->pressedThisFrame);
+    Frame();
+    EXPECT_EQ(Pointers::Find(3), nullptr) << "then they age like the module's own";
+}
+
+TEST_F(InputTest, TouchesActAsTheMouseWhenAsked) {
+    ScriptedInput::SetPointer(0, {50, 60}, true);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Mouse0));
+    EXPECT_EQ(Input::MousePosition(), Vector2(50, 60));
+    EXPECT_EQ(Pointers::Find(-1), nullptr) << "no second pointer for the same finger";
+    ScriptedInput::SetPointer(0, {50, 60}, false);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Mouse0));
+
+    Input::SetSimulateMouseWithTouches(false);
+    ScriptedInput::SetPointer(0, {70, 80}, true);
+    Frame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::Mouse0));
+    EXPECT_EQ(Input::MousePosition(), Vector2(50, 60));
+}
+
+TEST_F(InputTest, ResetReturnsToAFreshState) {
+    ScriptedInput::PressKey(KeyCode::A);
+    ScriptedInput::ConnectJoystick();
+    ScriptedInput::SetPointer(0, {1, 1}, true);
+    Frame();
+    ScriptedInput::PressKey(KeyCode::D);
+    Application::Reset();
+    Frame();
+    EXPECT_FALSE(Input::GetKey(KeyCode::A));
+    EXPECT_FALSE(Input::GetKey(KeyCode::D));
+    EXPECT_FALSE(Input::IsJoystickConnected());
+    EXPECT_TRUE(Pointers::All().empty());
+}
