@@ -58,7 +58,7 @@ public:
         bool presented = false;
         if (window.window && device) {
             Graphics::DrawScene(*device);
-            if (!capturePath.empty()) WriteCaptureFromScene();
+            if (!capturePath.empty()) WriteCaptureFromWindow();
             device->Present();
             presented = true;
         } else if (!capturePath.empty()) {
@@ -91,8 +91,16 @@ public:
         if (w > 0 && h > 0 && (w != Screen::Width() || h != Screen::Height())) Screen::SetSize(w, h);
     }
 
-    // The capture draws the same frame again into an off-screen surface, so that a
-    // windowed capture reads the same pixels as a headless one.
+    // The window's own pixels, read before they are presented.
+    void WriteCaptureFromWindow() {
+        const std::string path = capturePath;
+        capturePath.clear();
+        Texture image(device->Width(), device->Height());
+        if (!device->ReadPixels(image) || !Graphics::WritePng(image, path))
+            Log::Error("Render: cannot write the capture \"" + path + "\"");
+    }
+
+    // Headless: the same frame drawn into an off-screen surface.
     void WriteCaptureFromScene() {
         const std::string path = capturePath;
         capturePath.clear();
@@ -125,6 +133,15 @@ bool Graphics::OpenWindow(const std::string& title, int width, int height) {
         Log::Error("Render: no display: " + g.lastError);
         return false;
     }
+    // Without a display SDL falls back to drivers that show nothing; only take them
+    // when asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER")) {
+        g.lastError = "no display found";
+        Log::Error("Render: no display: " + g.lastError);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
     g.window.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!g.window.window) {
@@ -144,6 +161,7 @@ bool Graphics::OpenWindow(const std::string& title, int width, int height) {
 }
 
 bool Graphics::HasWindow() { return G().window.window != nullptr; }
+SDL_Window* Graphics::NativeWindow() { return G().window.window; }
 void Graphics::CloseWindow() { G().Shutdown(); }
 const std::string& Graphics::LastError() { return G().lastError; }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+struct SDL_Window;
+
 namespace engine {
 
 class Texture;
@@ -19,6 +21,7 @@ public:
     // no display or SDL cannot make one.
     static bool OpenWindow(const std::string& title, int width, int height);
     static bool HasWindow();
+    static SDL_Window* NativeWindow();
     static void CloseWindow();
     // The reason the last OpenWindow failed.
     static const std::string& LastError();

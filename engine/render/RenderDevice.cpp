@@ -132,7 +132,11 @@ void RenderDevice::Clear(Color c) {
 void RenderDevice::Present() { SDL_RenderPresent(renderer_); }
 
 bool RenderDevice::ReadPixels(Texture& out) const {
-    if (!surface_) return false;
+    if (!surface_) {
+        // A window: what has been drawn since the last present.
+        if (out.Width() != Width() || out.Height() != Height()) return false;
+        return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA8888, out.MutablePixels().data(), out.Width() * 4) == 0;
+    }
     SDL_RenderFlush(renderer_);
     const int w = surface_->w, h = surface_->h;
     if (out.Width() != w || out.Height() != h) return false;

@@ -39,7 +39,7 @@ public:
 
     void Clear(Color c);
     void Present();
-    // The off-screen surface's pixels as a texture (0xRRGGBBAA, row 0 at the top).
+    // The drawn pixels (0xRRGGBBAA, row 0 at the top) into a texture of the target's size.
     bool ReadPixels(Texture& out) const;
 
     // Called when a texture dies, for every live device.
