@@ -112,7 +112,6 @@ bool PaintShape(Texture& tex, const nlohmann::json& s, const std::string& field,
     };
     uint32_t color = 0xFFFFFFFFu;
     if (s.contains("color") && !ReadColor(s["color"], field + ".color", color, ctx)) return false;
-    const float W = static_cast<float>(tex.Width()), H = static_cast<float>(tex.Height());
     if (kind == "rect") {
         float x, y, w, h;
         if (!num("x", x) || !num("y", y) || !num("width", w) || !num("height", h)) return false;
@@ -213,8 +212,6 @@ bool PaintShape(Texture& tex, const nlohmann::json& s, const std::string& field,
         ctx.Fail(field + ".shape", "unknown shape \"" + kind + "\"");
         return false;
     }
-    (void)W;
-    (void)H;
     return true;
 }
 

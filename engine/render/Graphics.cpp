@@ -81,6 +81,8 @@ public:
         if (window.window) {
             window.Close();
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            // The last subsystem gone: let SDL release what it keeps process-wide.
+            if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
         }
     }
 
