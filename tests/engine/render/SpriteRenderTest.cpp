@@ -191,3 +191,17 @@ TEST_F(SpriteRenderTest, CaptureWritesTheNextFrameAsPng) {
     Frame();
     EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+TEST_F(SpriteRenderTest, ResetForgetsAPendingCaptureAndEveryRenderer) {
+    MakeCamera();
+    MakeRenderer(MakeSprite(10, 10, RED, RED, 10), {0, 0, 0});
+    const std::string path = std::string(NOCTHAR_TEST_BINARY_DIR) + "/reset_" + std::to_string(::getpid()) + ".png";
+    Graphics::CaptureNextFrame(path);
+    EXPECT_TRUE(Graphics::CapturePending());
+    Application::Reset();
+    EXPECT_FALSE(Graphics::CapturePending());
+    EXPECT_TRUE(Renderer::Enabled().empty());
+    EXPECT_EQ(Camera::Main(), nullptr);
+    Frame();
+    EXPECT_FALSE(std::filesystem::exists(path));
+}

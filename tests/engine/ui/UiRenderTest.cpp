@@ -137,3 +137,29 @@ TEST(FontTest, FamiliesAreNamesNotPaths) {
     EXPECT_GT(atlas->Get('A').advance, 5);
     EXPECT_TRUE(atlas->Get(0x00E4).present);  // a-umlaut for German texts
 }
+
+TEST_F(UiCornerImageTest, ImageStretchesItsSpriteAndTakesItsNativeSize) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* rt = MakeRect(canvas->GetGameObject(), "Icon", {0, 0}, {0, 0}, {0, 0}, {0, 0}, {10, 10});
+    auto tex = std::make_unique<Texture>(4, 2);
+    for (int x = 0; x < 4; ++x) {
+        tex->SetPixel(x, 0, x < 2 ? 0xFF0000FFu : 0x00FF00FFu);
+        tex->SetPixel(x, 1, 0x0000FFFFu);
+    }
+    Sprite sprite;
+    sprite.SetOwned(std::move(tex), {0.5f, 0.5f}, 100);
+    Image* img = MakeImage(rt, Color::White());
+    img->SetSprite(&sprite);
+    img->SetNativeSize();
+    EXPECT_FLOAT_EQ(rt->Size().x, 4);
+    EXPECT_FLOAT_EQ(rt->Size().y, 2);
+    rt->SetSizeDelta({40, 20});
+    auto frame = Graphics::RenderFrame();
+    // Row 0 of the sprite is the top: red then green; row 1 blue.
+    EXPECT_EQ(frame->Pixel(5, 720 - 15), RED);
+    EXPECT_EQ(frame->Pixel(35, 720 - 15), 0x00FF00FFu);
+    EXPECT_EQ(frame->Pixel(20, 720 - 5), 0x0000FFFFu);
+    // A switched-off image is not drawn.
+    img->SetEnabled(false);
+    EXPECT_EQ(Graphics::RenderFrame()->Pixel(5, 720 - 15), BLACK);
+}
