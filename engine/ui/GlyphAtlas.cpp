@@ -14,8 +14,9 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Open(const std::string& file, int pixelS
         Log::Error(std::string("Text: cannot start SDL_ttf: ") + TTF_GetError());
         return nullptr;
     }
-    std::unique_ptr<GlyphAtlas> a(new GlyphAtlas());
-    a->pixelSize_ = std::clamp(pixelSize, 1, 256);
+    pixelSize = std::clamp(pixelSize, 1, 256);
+    std::unique_ptr<GlyphAtlas> a(new GlyphAtlas(SideFor(pixelSize)));
+    a->pixelSize_ = pixelSize;
     a->font_ = TTF_OpenFont(file.c_str(), a->pixelSize_);
     if (!a->font_) {
         Log::Error("Text: cannot open the font \"" + file + "\": " + TTF_GetError());
@@ -25,6 +26,12 @@ std::unique_ptr<GlyphAtlas> GlyphAtlas::Open(const std::string& file, int pixelS
     a->lineSkip_ = TTF_FontLineSkip(a->font_);
     a->height_ = TTF_FontHeight(a->font_);
     return a;
+}
+
+int GlyphAtlas::SideFor(int pixelSize) {
+    int side = 256;
+    while (side < pixelSize * 16 && side < 2048) side *= 2;
+    return side;
 }
 
 GlyphAtlas::~GlyphAtlas() {
@@ -50,12 +57,12 @@ const Glyph& GlyphAtlas::Get(uint32_t codePoint) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA8888, 0);
     SDL_FreeSurface(rendered);
     if (!s) return g;
-    if (penX_ + s->w + 1 > ATLAS_SIZE) {
+    if (penX_ + s->w + 1 > side_) {
         penX_ = 1;
         penY_ += shelfHeight_ + 1;
         shelfHeight_ = 0;
     }
-    if (penY_ + s->h + 1 > ATLAS_SIZE || s->w + 2 > ATLAS_SIZE) {
+    if (penY_ + s->h + 1 > side_ || s->w + 2 > side_) {
         if (!fullReported_) Log::Warning("Text: the glyph atlas is full; further glyphs are not drawn");
         fullReported_ = true;
         SDL_FreeSurface(s);
@@ -66,7 +73,7 @@ const Glyph& GlyphAtlas::Get(uint32_t codePoint) {
     for (int y = 0; y < s->h; ++y) {
         const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
         for (int x = 0; x < s->w; ++x)
-            px[static_cast<size_t>(penY_ + y) * ATLAS_SIZE + penX_ + x] = 0xFFFFFF00u | (row[x] & 0xFFu);
+            px[static_cast<size_t>(penY_ + y) * side_ + penX_ + x] = 0xFFFFFF00u | (row[x] & 0xFFu);
     }
     SDL_UnlockSurface(s);
     g.x = penX_;

@@ -21,8 +21,6 @@ struct Glyph {
 
 class GlyphAtlas {
 public:
-    static constexpr int ATLAS_SIZE = 1024;
-
     // Null (logged) when the font file cannot be opened.
     static std::unique_ptr<GlyphAtlas> Open(const std::string& file, int pixelSize);
     ~GlyphAtlas();
@@ -39,9 +37,12 @@ public:
     const Texture& AtlasTexture() const { return texture_; }
 
 private:
-    GlyphAtlas() : texture_(ATLAS_SIZE, ATLAS_SIZE) {}
+    explicit GlyphAtlas(int side) : side_(side), texture_(side, side) {}
+    // The texture's side for a pixel size: room for a few hundred glyphs.
+    static int SideFor(int pixelSize);
 
     TTF_Font* font_ = nullptr;
+    int side_;
     int pixelSize_ = 0;
     int lineSkip_ = 0;
     int height_ = 0;

@@ -6,6 +6,7 @@
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/RenderDevice.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Font.hpp"
 #include "engine/ui/RectTransform.hpp"
 
@@ -49,22 +50,28 @@ void TextLabel::Draw(RenderDevice& device, float alpha) {
     const float a = color_.a * alpha;
     if (a <= 0 || text_.empty()) return;
     const UiRect r = Rect()->ScreenRect();
-    const Vector3 scale = GetTransform()->LossyScale();
-    const float s = std::fabs(scale.y);
-    const int pixelSize = static_cast<int>(std::lround(fontSize_ * s));
-    if (pixelSize <= 0) return;
+    // Glyphs are made at the canvas's scale; the elements' own scales (a dialog
+    // popping in) only stretch them, so an animation makes no new glyph sizes.
+    const float s = std::fabs(GetTransform()->LossyScale().y);
+    const Canvas* canvas = GetComponentInParent<Canvas>();
+    const float canvasScale = canvas ? canvas->ScaleFactor() : 1.0f;
+    const int pixelSize = static_cast<int>(std::lround(fontSize_ * canvasScale));
+    if (pixelSize <= 0 || s <= 0) return;
+    const float stretch = s / (static_cast<float>(pixelSize) / fontSize_);
     Font* font = font_ ? font_ : Font::Default();
     GlyphAtlas* atlas = font->Atlas(pixelSize);
     if (!atlas) return;
-    if (dirty_ || pixelSize != builtPixelSize_ || r.width != builtWidth_ || r.height != builtHeight_) {
-        TextLayout::Build(*atlas, text_, wrap_ ? r.width : 0, alignment_, r.width, r.height, quads_);
+    // Laid out in glyph pixels: the box measured in them.
+    const float boxW = r.width / stretch, boxH = r.height / stretch;
+    if (dirty_ || pixelSize != builtPixelSize_ || boxW != builtWidth_ || boxH != builtHeight_) {
+        TextLayout::Build(*atlas, text_, wrap_ ? boxW : 0, alignment_, boxW, boxH, quads_);
         builtPixelSize_ = pixelSize;
-        builtWidth_ = r.width;
-        builtHeight_ = r.height;
+        builtWidth_ = boxW;
+        builtHeight_ = boxH;
         dirty_ = false;
     }
     const Vector2 topLeft{r.x, static_cast<float>(device.Height()) - (r.y + r.height)};
-    TextLayout::Draw(device, *atlas, quads_, topLeft, 1.0f, {color_.r, color_.g, color_.b, a});
+    TextLayout::Draw(device, *atlas, quads_, topLeft, stretch, {color_.r, color_.g, color_.b, a});
 }
 
 }  // namespace engine

@@ -131,7 +131,7 @@ void TextLayout::Draw(RenderDevice& device, GlyphAtlas& atlas, const std::vector
     verts.clear();
     indices.clear();
     const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-    const float inv = 1.0f / GlyphAtlas::ATLAS_SIZE;
+    const float inv = 1.0f / static_cast<float>(atlas.AtlasTexture().Width());
     for (const GlyphQuad& q : quads) {
         const float x0 = origin.x + q.x * scale, y0 = origin.y + q.y * scale;
         const float x1 = x0 + q.width * scale, y1 = y0 + q.height * scale;

@@ -163,3 +163,19 @@ TEST_F(UiCornerImageTest, ImageStretchesItsSpriteAndTakesItsNativeSize) {
     img->SetEnabled(false);
     EXPECT_EQ(Graphics::RenderFrame()->Pixel(5, 720 - 15), BLACK);
 }
+
+TEST_F(TextLabelRenderTest, AScaledPanelStretchesItsLabels) {
+    Canvas* canvas = MakeCanvas();
+    RectTransform* panel = MakeRect(canvas->GetGameObject(), "Panel", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {800, 200});
+    RectTransform* rt = MakeRect(panel->GetGameObject(), "Label", {0, 1}, {0, 1}, {0, 1}, {0, 0}, {800, 200});
+    auto* label = rt->GetGameObject()->AddComponent<TextLabel>();
+    label->SetFontSize(40);
+    label->SetText("Retry");
+    const Lit full = LitPixels(*Graphics::RenderFrame());
+    panel->GetTransform()->SetLocalScale({0.5f, 0.5f, 1});
+    const Lit half = LitPixels(*Graphics::RenderFrame());
+    EXPECT_NEAR(half.maxX - half.minX, (full.maxX - full.minX) / 2.0f, 3);
+    EXPECT_NEAR(half.maxY - half.minY, (full.maxY - full.minY) / 2.0f, 3);
+    panel->GetTransform()->SetLocalScale({0, 0, 1});
+    EXPECT_EQ(LitPixels(*Graphics::RenderFrame()).count, 0);
+}
