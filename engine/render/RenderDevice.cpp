@@ -10,10 +10,26 @@
 
 namespace engine {
 namespace {
-std::vector<RenderDevice*>& LiveDevices() {
-    static std::vector<RenderDevice*> list;
-    return list;
-}
+// The live devices, in storage with nothing to destroy: a texture that dies during
+// the process's exit may still look here, whatever order statics go in.
+constexpr size_t MAX_DEVICES = 16;
+struct DeviceList {
+    RenderDevice* items[MAX_DEVICES];
+    size_t count;
+    bool Add(RenderDevice* d) {
+        if (count == MAX_DEVICES) return false;
+        items[count++] = d;
+        return true;
+    }
+    void Remove(RenderDevice* d) {
+        for (size_t i = 0; i < count; ++i)
+            if (items[i] == d) {
+                items[i] = items[--count];
+                return;
+            }
+    }
+};
+constinit DeviceList liveDevices{{}, 0};
 
 void OnTextureDestroyed(uint64_t id) { RenderDevice::ForgetTexture(id); }
 
@@ -33,8 +49,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int heigh
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
-    Texture::SetDestroyedHook(&OnTextureDestroyed);
-    LiveDevices().push_back(d.get());
+    if (!d->Track()) return nullptr;
     return d;
 }
 
@@ -47,14 +62,22 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
-    Texture::SetDestroyedHook(&OnTextureDestroyed);
-    LiveDevices().push_back(d.get());
+    if (!d->Track()) return nullptr;
     return d;
 }
 
+bool RenderDevice::Track() {
+    if (!liveDevices.Add(this)) {
+        Log::Error("Render: too many render targets at once");
+        return false;
+    }
+    tracked_ = true;
+    Texture::SetDestroyedHook(&OnTextureDestroyed);
+    return true;
+}
+
 RenderDevice::~RenderDevice() {
-    auto& live = LiveDevices();
-    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+    if (tracked_) liveDevices.Remove(this);
     for (auto& [id, e] : textures_) {
         if (e.normal) SDL_DestroyTexture(e.normal);
         if (e.white) SDL_DestroyTexture(e.white);
@@ -76,7 +99,7 @@ int RenderDevice::Height() const {
 }
 
 void RenderDevice::ForgetTexture(uint64_t id) {
-    for (RenderDevice* d : LiveDevices()) d->Drop(id);
+    for (size_t i = 0; i < liveDevices.count; ++i) liveDevices.items[i]->Drop(id);
 }
 
 void RenderDevice::Drop(uint64_t id) {

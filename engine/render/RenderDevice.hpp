@@ -54,10 +54,12 @@ private:
         uint64_t whiteVersion = 0;
     };
     void Drop(uint64_t id);
+    bool Track();
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off-screen only
     SDL_Texture* whitePixel_ = nullptr;
+    bool tracked_ = false;
     std::unordered_map<uint64_t, Entry> textures_;
 };
 
