@@ -7,6 +7,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/render/Graphics.hpp"
 #include "engine/storage/PlayerPrefs.hpp"
 
 namespace {
@@ -27,7 +28,8 @@ bool ParseInt(const char* text, long long& out) {
 
 int main(int argc, char** argv) {
     engine::ApplicationOptions options;
-    options.headless = false;
+    const char* headlessEnv = std::getenv("NOCTHAR_HEADLESS");
+    options.headless = headlessEnv && std::strcmp(headlessEnv, "1") == 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         long long value = 0;
@@ -49,6 +51,13 @@ int main(int argc, char** argv) {
         }
     }
     engine::Application::Configure(options);
+    if (!options.headless && !engine::Graphics::OpenWindow("Nocthar", 1280, 720)) {
+        std::fprintf(stderr,
+                     "nocthar: cannot open a window (%s).\n"
+                     "No display is available; run with --headless to play without a window.\n",
+                     engine::Graphics::LastError().c_str());
+        return 1;
+    }
     if (engine::SceneManager::IsRegistered(0)) engine::SceneManager::LoadSceneNow(0);
     const int code = engine::Application::Run();
     // Preferences set and not yet saved are kept on a clean exit.

@@ -1,5 +1,7 @@
 #pragma once
-// A rectangle of a texture with a pivot and a pixels-per-unit scale.
+// A rectangle of a texture with a pivot and a pixels-per-unit scale. A sprite made
+// from a content source owns its texture, which content names as "file.json#texture".
+#include <memory>
 #include <string>
 
 #include "engine/core/Asset.hpp"
@@ -29,12 +31,23 @@ public:
         pivot_ = pivot;
         pixelsPerUnit_ = pixelsPerUnit > 0 ? pixelsPerUnit : 100.0f;
     }
+    // A sprite covering all of a texture that it keeps.
+    void SetOwned(std::unique_ptr<Texture> texture, Vector2 pivot, float pixelsPerUnit) {
+        owned_ = std::move(texture);
+        Set(owned_.get(), {0, 0, owned_->Width(), owned_->Height()}, pivot, pixelsPerUnit);
+    }
+
+    Asset* SubAsset(const std::string& name) override {
+        if (name == "texture" && owned_) return owned_.get();
+        return nullptr;
+    }
 
 private:
     Texture* texture_ = nullptr;
     RectInt rect_;
     Vector2 pivot_{0.5f, 0.5f};
     float pixelsPerUnit_ = 100.0f;
+    std::unique_ptr<Texture> owned_;
 };
 
 }  // namespace engine

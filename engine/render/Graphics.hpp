@@ -1,0 +1,40 @@
+#pragma once
+// The window and the drawing of frames. With a window every frame is drawn and
+// presented (vertical sync paces the loop). Headless nothing is drawn unless a
+// capture is asked for: then the same frame goes to an off-screen surface.
+//
+// A frame: the main camera's background, the world's renderers back to front, then
+// the canvases of the UI.
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+class Texture;
+class RenderDevice;
+
+class Graphics {
+public:
+    // Opens the resizable window with vertical sync; false (logged) when there is
+    // no display or SDL cannot make one.
+    static bool OpenWindow(const std::string& title, int width, int height);
+    static bool HasWindow();
+    static SDL_Window* NativeWindow();
+    static void CloseWindow();
+    // The reason the last OpenWindow failed.
+    static const std::string& LastError();
+
+    // Writes the next rendered frame to a PNG file (headless or windowed).
+    static void CaptureNextFrame(const std::string& path);
+    static bool CapturePending();
+    // Draws the current scene now, at the screen's size, into a texture.
+    static std::unique_ptr<Texture> RenderFrame();
+    // Draws the current scene into a device (the benchmark's off-screen target).
+    static void DrawScene(RenderDevice& device);
+
+    static bool WritePng(const Texture& image, const std::string& path);
+};
+
+}  // namespace engine

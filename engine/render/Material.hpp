@@ -1,0 +1,74 @@
+#pragma once
+// How a renderer draws: a render mode and named float, int, vector and texture
+// properties. A material is a shared content asset: setting a property on it shows
+// on every renderer that uses it. A renderer that needs its own copy asks for one.
+//
+// {"type": "Material", "renderMode": "Wipe", "floats": {"_Wipe": 0},
+//  "ints": {"_Resetting": 0}, "vectors": {"_ResetOffset": [0, 0, 0, 0]},
+//  "textures": {"_MainTex": "sprites/ground.json#texture"}}
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Asset.hpp"
+#include "engine/core/Math.hpp"
+
+namespace engine {
+
+class Texture;
+
+enum class RenderMode {
+    Normal,              // the texture tinted by the renderer's colour
+    WhiteFlash,          // the shape in plain white, keeping its alpha
+    Wipe,                // "_Wipe" in [0, 1] hides the shape from the top down
+    EndlessBackground,   // "_MainTex" tiled in world space with the reset offsets and the shockwave ring
+};
+
+class Material : public Asset {
+public:
+    Material() = default;
+    explicit Material(RenderMode mode) : mode_(mode) {}
+
+    RenderMode Mode() const { return mode_; }
+    void SetMode(RenderMode mode) { mode_ = mode; }
+
+    void SetFloat(const std::string& name, float value);
+    void SetInt(const std::string& name, int value);
+    void SetVector(const std::string& name, Vector4 value);
+    void SetTexture(const std::string& name, Texture* texture);
+    // An absent property reads as 0, a zero vector or no texture.
+    float GetFloat(const std::string& name) const;
+    int GetInt(const std::string& name) const;
+    Vector4 GetVector(const std::string& name) const;
+    Texture* GetTexture(const std::string& name) const;
+    bool HasProperty(const std::string& name) const;
+
+    Texture* MainTexture() const { return GetTexture("_MainTex"); }
+    void SetMainTexture(Texture* texture) { SetTexture("_MainTex", texture); }
+
+    // An unshared copy with the same mode and properties.
+    std::unique_ptr<Material> Clone() const;
+
+    // Reads a content document; reports problems to ctx.
+    static std::unique_ptr<Material> FromJson(const void* json, AssetLoadContext& ctx);
+
+private:
+    enum class Kind : uint8_t { Float, Int, Vector, Tex };
+    struct Property {
+        std::string name;
+        Kind kind;
+        float f = 0;
+        int i = 0;
+        Vector4 v;
+        Texture* t = nullptr;
+    };
+    Property& Slot(const std::string& name, Kind kind);
+    const Property* Find(const std::string& name) const;
+
+    RenderMode mode_ = RenderMode::Normal;
+    // A handful of properties each: a flat list beats a map.
+    std::vector<Property> properties_;
+};
+
+}  // namespace engine

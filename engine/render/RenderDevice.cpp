@@ -1,0 +1,176 @@
+#include "engine/render/RenderDevice.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/Log.hpp"
+#include "engine/render/Texture.hpp"
+
+namespace engine {
+namespace {
+// The live devices, in storage with nothing to destroy: a texture that dies during
+// the process's exit may still look here, whatever order statics go in.
+constexpr size_t MAX_DEVICES = 16;
+struct DeviceList {
+    RenderDevice* items[MAX_DEVICES];
+    size_t count;
+    bool Add(RenderDevice* d) {
+        if (count == MAX_DEVICES) return false;
+        items[count++] = d;
+        return true;
+    }
+    void Remove(RenderDevice* d) {
+        for (size_t i = 0; i < count; ++i)
+            if (items[i] == d) {
+                items[i] = items[--count];
+                return;
+            }
+    }
+};
+constinit DeviceList liveDevices{{}, 0};
+
+void OnTextureDestroyed(uint64_t id) { RenderDevice::ForgetTexture(id); }
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+}  // namespace
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateOffscreen(int width, int height) {
+    std::unique_ptr<RenderDevice> d(new RenderDevice());
+    d->surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(width, 1), std::max(height, 1), 32, SDL_PIXELFORMAT_RGBA8888);
+    if (!d->surface_) {
+        Log::Error(std::string("Render: cannot create an off-screen surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    d->renderer_ = SDL_CreateSoftwareRenderer(d->surface_);
+    if (!d->renderer_) {
+        Log::Error(std::string("Render: cannot create the software renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
+    if (!d->Track()) return nullptr;
+    return d;
+}
+
+std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, bool vsync) {
+    std::unique_ptr<RenderDevice> d(new RenderDevice());
+    d->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0));
+    if (!d->renderer_) d->renderer_ = SDL_CreateRenderer(window, -1, vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    if (!d->renderer_) {
+        Log::Error(std::string("Render: cannot create the window's renderer: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
+    if (!d->Track()) return nullptr;
+    return d;
+}
+
+bool RenderDevice::Track() {
+    if (!liveDevices.Add(this)) {
+        Log::Error("Render: too many render targets at once");
+        return false;
+    }
+    tracked_ = true;
+    Texture::SetDestroyedHook(&OnTextureDestroyed);
+    return true;
+}
+
+RenderDevice::~RenderDevice() {
+    if (tracked_) liveDevices.Remove(this);
+    for (auto& [id, e] : textures_) {
+        if (e.normal) SDL_DestroyTexture(e.normal);
+        if (e.white) SDL_DestroyTexture(e.white);
+    }
+    if (whitePixel_) SDL_DestroyTexture(whitePixel_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+}
+
+int RenderDevice::Width() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return w;
+}
+int RenderDevice::Height() const {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    return h;
+}
+
+void RenderDevice::ForgetTexture(uint64_t id) {
+    for (size_t i = 0; i < liveDevices.count; ++i) liveDevices.items[i]->Drop(id);
+}
+
+void RenderDevice::Drop(uint64_t id) {
+    auto it = textures_.find(id);
+    if (it == textures_.end()) return;
+    if (it->second.normal) SDL_DestroyTexture(it->second.normal);
+    if (it->second.white) SDL_DestroyTexture(it->second.white);
+    textures_.erase(it);
+}
+
+SDL_Texture* RenderDevice::Upload(const Texture& texture, bool white) {
+    if (texture.Width() <= 0 || texture.Height() <= 0) return nullptr;
+    Entry& e = textures_[texture.Id()];
+    SDL_Texture*& slot = white ? e.white : e.normal;
+    uint64_t& version = white ? e.whiteVersion : e.normalVersion;
+    if (slot && version == texture.Version()) return slot;
+    if (!slot) {
+        slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, texture.Width(), texture.Height());
+        if (!slot) {
+            Log::Error(std::string("Render: cannot upload a texture: ") + SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(slot, SDL_BLENDMODE_BLEND);
+    }
+    if (white) {
+        std::vector<uint32_t> px(texture.Pixels());
+        for (auto& p : px) p |= 0xFFFFFF00u;
+        SDL_UpdateTexture(slot, nullptr, px.data(), texture.Width() * 4);
+    } else {
+        SDL_UpdateTexture(slot, nullptr, texture.Pixels().data(), texture.Width() * 4);
+    }
+    version = texture.Version();
+    return slot;
+}
+
+SDL_Texture* RenderDevice::WhitePixel() {
+    if (!whitePixel_) {
+        whitePixel_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
+        const uint32_t px = 0xFFFFFFFFu;
+        SDL_UpdateTexture(whitePixel_, nullptr, &px, 4);
+        SDL_SetTextureBlendMode(whitePixel_, SDL_BLENDMODE_BLEND);
+    }
+    return whitePixel_;
+}
+
+void RenderDevice::Clear(Color c) {
+    SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void RenderDevice::Present() { SDL_RenderPresent(renderer_); }
+
+bool RenderDevice::ReadPixels(Texture& out) const {
+    if (!surface_) {
+        // A window: what has been drawn since the last present.
+        if (out.Width() != Width() || out.Height() != Height()) return false;
+        return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA8888, out.MutablePixels().data(), out.Width() * 4) == 0;
+    }
+    SDL_RenderFlush(renderer_);
+    const int w = surface_->w, h = surface_->h;
+    if (out.Width() != w || out.Height() != h) return false;
+    auto& px = out.MutablePixels();
+    SDL_LockSurface(surface_);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface_->pixels) + static_cast<size_t>(y) * surface_->pitch);
+        std::copy(row, row + w, px.begin() + static_cast<size_t>(y) * w);
+    }
+    SDL_UnlockSurface(surface_);
+    return true;
+}
+
+}  // namespace engine

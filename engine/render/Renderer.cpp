@@ -1,0 +1,59 @@
+#include "engine/render/Renderer.hpp"
+
+#include "engine/core/Reflect.hpp"
+#include "engine/core/Transform.hpp"
+
+namespace engine {
+namespace {
+std::vector<Renderer*>& List() {
+    static std::vector<Renderer*> list;
+    return list;
+}
+uint64_t NextSerial() {
+    static uint64_t next = 0;
+    return ++next;
+}
+}  // namespace
+
+Renderer::Renderer() : serial_(NextSerial()) {}
+Renderer::~Renderer() {
+    if (listIndex_ >= 0) Renderer::OnDisable();
+}
+
+const std::vector<Renderer*>& Renderer::Enabled() { return List(); }
+
+void Renderer::OnEnable() {
+    if (listIndex_ >= 0) return;
+    auto& l = List();
+    listIndex_ = static_cast<int32_t>(l.size());
+    l.push_back(this);
+}
+
+void Renderer::OnDisable() {
+    if (listIndex_ < 0) return;
+    auto& l = List();
+    Renderer* last = l.back();
+    l[static_cast<size_t>(listIndex_)] = last;
+    last->listIndex_ = listIndex_;
+    l.pop_back();
+    listIndex_ = -1;
+}
+
+void Renderer::SetSharedMaterial(Material* material) {
+    shared_ = material;
+    instance_.reset();
+}
+
+Material* Renderer::GetMaterial() {
+    if (!instance_) instance_ = shared_ ? shared_->Clone() : std::make_unique<Material>();
+    return instance_.get();
+}
+
+Bounds Renderer::GetBounds() const { return {GetTransform()->Position(), {}}; }
+
+void Renderer::Reflect(Reflector& r) {
+    r("sortingOrder", sortingOrder_);
+    r("material", shared_);
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#include "engine/ui/Font.hpp"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/AssetDatabase.hpp"
+
+namespace engine {
+
+Font::Font(std::string family) : family_(std::move(family)) {}
+
+Font* Font::Default() {
+    static Font font(DEFAULT_FAMILY);
+    return &font;
+}
+
+bool Font::ValidFamily(const std::string& family) {
+    if (family.empty() || family.size() > 64) return false;
+    return std::all_of(family.begin(), family.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    });
+}
+
+GlyphAtlas* Font::Atlas(int pixelSize) {
+    pixelSize = std::clamp(pixelSize, 1, 256);
+    auto it = atlases_.find(pixelSize);
+    if (it != atlases_.end()) return it->second.get();
+    if (failed_) return nullptr;
+    auto atlas = GlyphAtlas::Open(File(), pixelSize);
+    if (!atlas) {
+        failed_ = true;
+        return nullptr;
+    }
+    return (atlases_[pixelSize] = std::move(atlas)).get();
+}
+
+namespace {
+const bool fontRegistered = AssetDatabase::RegisterRawType(
+    "Font", [](const nlohmann::json& doc, AssetLoadContext& ctx) -> std::unique_ptr<Asset> {
+        std::string family = Font::DEFAULT_FAMILY;
+        if (auto it = doc.find("family"); it != doc.end()) {
+            if (!it->is_string() || !Font::ValidFamily(it->get<std::string>())) {
+                ctx.Fail("family", "must be a font family name such as \"DejaVuSans\"");
+                return nullptr;
+            }
+            family = it->get<std::string>();
+        }
+        auto font = std::make_unique<Font>(family);
+        if (!font->Atlas(16)) {
+            ctx.Fail("family", "no font file for \"" + family + "\"");
+            return nullptr;
+        }
+        return font;
+    });
+}  // namespace
+
+}  // namespace engine
