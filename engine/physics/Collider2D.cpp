@@ -38,7 +38,7 @@ Bounds2D Collider2D::Bounds() const {
     return WorldBounds(t->TransformPoint(Vector3(offset_, 0)).XY(), t->Rotation() * DEG2RAD, {s.x, s.y});
 }
 
-Rigidbody2D* Collider2D::AttachedRigidbody() const { return attached_ ? attached_->rigidbody : nullptr; }
+Rigidbody2D* Collider2D::AttachedRigidbody() const { return attachedRigidbody_; }
 
 Collider2D::Placement Collider2D::ComputePlacement() const {
     const Transform* t = GetTransform();

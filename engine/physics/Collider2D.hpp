@@ -70,20 +70,12 @@ private:
 
     Placement ComputePlacement() const;
 
-    bool isTrigger_ = false;
-    Vector2 offset_;
-
-    // World bookkeeping.
-    bool live_ = false;  // OnEnable ran without its OnDisable
+    // World bookkeeping; the fields read for every contact come first.
     b2Fixture* fixture_ = nullptr;
-    PhysicsBody* attached_ = nullptr;
-    PhysicsBody ownBody_;  // used when no Rigidbody2D is above
-    GameObject* attachedParent_ = nullptr;
-    Placement placement_;
-    int fixtureLayer_ = 0;
-    uint64_t serial_ = 0;       // creation order: queries return colliders in it
     uint32_t incarnation_ = 0;  // new each time the collider enters the world
     int32_t slot_ = -1;
+    Rigidbody2D* attachedRigidbody_ = nullptr;
+    GameObject* bodyObject_ = nullptr;
     struct Pair {
         int32_t otherSlot;
         uint32_t otherIncarnation;
@@ -91,6 +83,17 @@ private:
         bool trigger;
     };
     std::vector<Pair> pairs_;  // touching pairs this collider owns (lower incarnation)
+    uint32_t refreshedStep_ = 0;   // the step in which refreshedCount_ pairs were seen
+    uint32_t refreshedCount_ = 0;
+    PhysicsBody* attached_ = nullptr;
+    GameObject* attachedParent_ = nullptr;
+    bool live_ = false;  // OnEnable ran without its OnDisable
+    bool isTrigger_ = false;
+    int fixtureLayer_ = 0;
+    Vector2 offset_;
+    Placement placement_;
+    uint64_t serial_ = 0;  // creation order: queries return colliders in it
+    PhysicsBody ownBody_;  // used when no Rigidbody2D is above
 };
 
 }  // namespace engine

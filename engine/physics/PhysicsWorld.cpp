@@ -22,6 +22,7 @@ namespace engine {
 namespace {
 
 constexpr int MODULE_ORDER = 100;
+constexpr size_t PAIRS_RESERVED = 8;
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
@@ -96,6 +97,8 @@ void PhysicsWorld::Reset() {
         if (!c) continue;
         c->fixture_ = nullptr;
         c->attached_ = nullptr;
+        c->attachedRigidbody_ = nullptr;
+        c->bodyObject_ = nullptr;
         c->ownBody_ = PhysicsBody{};
         c->live_ = false;
         c->slot_ = -1;
@@ -193,6 +196,8 @@ void PhysicsWorld::RigidbodyOff(Rigidbody2D& rb) {
     for (Collider2D* c : colliders) {
         DestroyFixture(*c);
         c->attached_ = nullptr;
+        c->attachedRigidbody_ = nullptr;
+        c->bodyObject_ = nullptr;
     }
     DestroyBody(b);
     // Colliders that stay on go to the next body up, or to a static body of their own.
@@ -238,6 +243,8 @@ void PhysicsWorld::ColliderOn(Collider2D& c) {
     c.live_ = true;
     c.incarnation_ = ++incarnations_;
     c.pairs_.clear();
+    // Room for a crowd's worth of neighbours once, so touching allocates nothing later.
+    if (c.pairs_.capacity() == 0) c.pairs_.reserve(PAIRS_RESERVED);
     if (!freeSlots_.empty()) {
         c.slot_ = freeSlots_.back();
         freeSlots_.pop_back();
@@ -277,6 +284,8 @@ void PhysicsWorld::Attach(Collider2D& c) {
         b = &own;
     }
     c.attached_ = b;
+    c.attachedRigidbody_ = b->rigidbody;
+    c.bodyObject_ = b->object;
     c.attachedParent_ = go->Parent();
     b->colliders.push_back(&c);
     CreateFixture(c, *b);
@@ -293,6 +302,8 @@ void PhysicsWorld::Detach(Collider2D& c) {
     }
     if (b == &c.ownBody_) DestroyBody(c.ownBody_);
     c.attached_ = nullptr;
+    c.attachedRigidbody_ = nullptr;
+    c.bodyObject_ = nullptr;
 }
 
 void PhysicsWorld::CreateFixture(Collider2D& c, PhysicsBody& b) {
@@ -331,9 +342,10 @@ Collider2D* PhysicsWorld::Resolve(int32_t slot, uint32_t incarnation) const {
     return c && StillOn(*c, incarnation) ? c : nullptr;
 }
 
+// Deactivating an object runs its colliders' OnDisable, which takes their fixtures, so
+// the fixture stands for the object's state too.
 bool PhysicsWorld::StillOn(const Collider2D& c, uint32_t incarnation) {
-    return c.incarnation_ == incarnation && c.fixture_ && !c.IsDestroyRequested() &&
-           c.GetGameObject()->ActiveInHierarchy();
+    return c.incarnation_ == incarnation && c.fixture_ && !c.IsDestroyRequested();
 }
 
 // ---- the step ----
@@ -413,6 +425,11 @@ void PhysicsWorld::CollectContacts() {
             }
         }
         if (!known) a->pairs_.push_back({b->slot_, b->incarnation_, step_, trigger});
+        if (a->refreshedStep_ != step_) {
+            a->refreshedStep_ = step_;
+            a->refreshedCount_ = 0;
+        }
+        ++a->refreshedCount_;
         const Kind kind = trigger ? (known ? TRIGGER_STAY : TRIGGER_ENTER) : (known ? COLLISION_STAY : COLLISION_ENTER);
         events_[kind].push_back({a->slot_, a->incarnation_, b->slot_, b->incarnation_});
     }
@@ -420,6 +437,7 @@ void PhysicsWorld::CollectContacts() {
     for (Collider2D* c : slots_) {
         if (!c) continue;
         auto& pairs = c->pairs_;
+        if (pairs.empty() || (c->refreshedStep_ == step_ && c->refreshedCount_ == pairs.size())) continue;
         for (size_t i = 0; i < pairs.size();) {
             if (pairs[i].lastStep == step_) {
                 ++i;
@@ -435,41 +453,56 @@ void PhysicsWorld::CollectContacts() {
 }
 
 void PhysicsWorld::Dispatch() {
-    for (size_t k = 0; k < events_.size(); ++k) {
-        const Kind kind = static_cast<Kind>(k);
-        // Handlers may add events' colliders to the world; the list itself is not touched.
-        for (size_t i = 0; i < events_[k].size(); ++i) {
-            const Event e = events_[k][i];
-            Collider2D* a = Resolve(e.slotA, e.incA);
-            Collider2D* b = Resolve(e.slotB, e.incB);
-            if (!a || !b) continue;
-            if (Deliver(*a, e.incA, *b, e.incB, kind)) Deliver(*b, e.incB, *a, e.incA, kind);
-        }
+    DispatchKind<TRIGGER_ENTER>();
+    DispatchKind<TRIGGER_STAY>();
+    DispatchKind<TRIGGER_EXIT>();
+    DispatchKind<COLLISION_ENTER>();
+    DispatchKind<COLLISION_STAY>();
+    DispatchKind<COLLISION_EXIT>();
+}
+
+template <PhysicsWorld::Kind K>
+void PhysicsWorld::DispatchKind() {
+    // Handlers may change the world but never these lists.
+    for (const Event& e : events_[K]) {
+        Collider2D* a = Resolve(e.slotA, e.incA);
+        Collider2D* b = Resolve(e.slotB, e.incB);
+        if (!a || !b) continue;
+        if (Deliver<K>(*a, e.incA, *b, e.incB)) Deliver<K>(*b, e.incB, *a, e.incA);
     }
 }
 
-bool PhysicsWorld::Deliver(Collider2D& self, uint32_t selfInc, Collider2D& other, uint32_t otherInc, Kind kind) {
+template <PhysicsWorld::Kind K>
+bool PhysicsWorld::Deliver(Collider2D& self, uint32_t selfInc, Collider2D& other, uint32_t otherInc) {
     GameObject* own = self.GetGameObject();
-    GameObject* bodyObject = self.attached_ && self.attached_->rigidbody ? self.attached_->object : own;
-    const Collision2D collision{&other, &self, other.AttachedRigidbody(), self.AttachedRigidbody()};
-    GameObject* targets[2] = {own, bodyObject != own ? bodyObject : nullptr};
+    Rigidbody2D* rb = self.attachedRigidbody_;
+    GameObject* targets[2] = {own, self.bodyObject_ != own ? self.bodyObject_ : nullptr};
+    bool called = false;  // a handler ran since both sides were last seen on
     for (GameObject* target : targets) {
         if (!target) continue;
+        const Component* transform = target->GetTransform();
         for (size_t i = 0; i < target->ComponentCount(); ++i) {
-            if (!StillOn(self, selfInc) || !StillOn(other, otherInc)) return false;
             Component* c = target->ComponentAt(i);
+            // The transform, this collider and its body have no contact hooks.
+            if (c == transform || c == &self || c == rb) continue;
             if (!c->Enabled() || c->IsDestroyRequested()) continue;
-            switch (kind) {
-                case TRIGGER_ENTER: Guarded(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(&other); }); break;
-                case TRIGGER_STAY: Guarded(c, "OnTriggerStay", [&] { c->OnTriggerStay(&other); }); break;
-                case TRIGGER_EXIT: Guarded(c, "OnTriggerExit", [&] { c->OnTriggerExit(&other); }); break;
-                case COLLISION_ENTER: Guarded(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); }); break;
-                case COLLISION_STAY: Guarded(c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); }); break;
-                case COLLISION_EXIT: Guarded(c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); }); break;
+            if (called && (!StillOn(self, selfInc) || !StillOn(other, otherInc))) return false;
+            called = true;
+            if constexpr (K == TRIGGER_ENTER) {
+                Guarded(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(&other); });
+            } else if constexpr (K == TRIGGER_STAY) {
+                Guarded(c, "OnTriggerStay", [&] { c->OnTriggerStay(&other); });
+            } else if constexpr (K == TRIGGER_EXIT) {
+                Guarded(c, "OnTriggerExit", [&] { c->OnTriggerExit(&other); });
+            } else {
+                const Collision2D collision{&other, &self, other.attachedRigidbody_, rb};
+                if constexpr (K == COLLISION_ENTER) Guarded(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
+                else if constexpr (K == COLLISION_STAY) Guarded(c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); });
+                else Guarded(c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
             }
         }
     }
-    return StillOn(self, selfInc) && StillOn(other, otherInc);
+    return !called || (StillOn(self, selfInc) && StillOn(other, otherInc));
 }
 
 }  // namespace engine

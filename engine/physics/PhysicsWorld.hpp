@@ -69,8 +69,11 @@ private:
     void SyncFromWorld();
     void CollectContacts();
     void Dispatch();
+    template <Kind K>
+    void DispatchKind();
     // False when either side was switched off meanwhile.
-    bool Deliver(Collider2D& self, uint32_t selfInc, Collider2D& other, uint32_t otherInc, Kind kind);
+    template <Kind K>
+    bool Deliver(Collider2D& self, uint32_t selfInc, Collider2D& other, uint32_t otherInc);
     static bool StillOn(const Collider2D& c, uint32_t incarnation);
     void AddBody(PhysicsBody& b);
     void RemoveBody(PhysicsBody& b);
