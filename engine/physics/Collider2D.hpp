@@ -2,7 +2,8 @@
 // The base of the 2D colliders. A collider is a fixture of the nearest body at or above
 // its object (its geometry placed by its object's transform relative to the body's);
 // with no Rigidbody2D above it, it gets a static body of its own that follows its
-// transform. Its object's layer decides what it touches (the collision matrix).
+// transform. Its object's layer decides what it touches (the collision matrix), and as
+// in Box2D two colliders touch only when one of them is on a dynamic body.
 //
 // A collider switched off (disabled, its object deactivated or destroyed) leaves its
 // contacts without exit events and gets no further events, also within the batch

@@ -464,7 +464,22 @@ void PhysicsWorld::Dispatch() {
 template <PhysicsWorld::Kind K>
 void PhysicsWorld::DispatchKind() {
     // Handlers may change the world but never these lists.
-    for (const Event& e : events_[K]) {
+    const std::vector<Event>& list = events_[K];
+    const size_t n = list.size();
+    auto slotted = [this](int32_t slot) {
+        return slot >= 0 && static_cast<size_t>(slot) < slots_.size() ? slots_[static_cast<size_t>(slot)] : nullptr;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        // A crowd's contacts are memory-bound: fetch the colliders and their objects ahead.
+        if (i + 8 < n) {
+            __builtin_prefetch(slotted(list[i + 8].slotA));
+            __builtin_prefetch(slotted(list[i + 8].slotB));
+        }
+        if (i + 4 < n) {
+            if (const Collider2D* c = slotted(list[i + 4].slotA)) __builtin_prefetch(c->GetGameObject());
+            if (const Collider2D* c = slotted(list[i + 4].slotB)) __builtin_prefetch(c->GetGameObject());
+        }
+        const Event& e = list[i];
         Collider2D* a = Resolve(e.slotA, e.incA);
         Collider2D* b = Resolve(e.slotB, e.incB);
         if (!a || !b) continue;

@@ -1,3 +1,5 @@
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.hpp"
@@ -322,4 +324,30 @@ TEST_F(ContactEventTest, ResetLeavesNoWorldBehind) {
     EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 5, LayerMask::All(), found), 0);
     Step();
     EXPECT_EQ(Take(), Lines{});
+}
+
+namespace {
+struct Thrower : Component {
+    void OnCollisionEnter(const Collision2D&) override { throw std::runtime_error("boom"); }
+};
+}  // namespace
+
+TEST_F(ContactEventTest, StaticColliderWithoutBodyCollidesAndAThrowingHandlerIsLoggedAndPassed) {
+    GameObject* chest = Place("chest", {0, 0});
+    AddBox(chest, {1, 1});
+    chest->AddComponent<Thrower>();
+    auto* chestRec = chest->AddComponent<ContactRecorder>();
+    GameObject* player = Place("player", {0.7f, 0});
+    Rigidbody2D* rb = AddBody(player);
+    AddCircle(player, 0.3f);
+    player->AddComponent<ContactRecorder>();
+    Step();
+    EXPECT_EQ(Take(), (Lines{"chest CE player", "player CE chest"}));
+    EXPECT_TRUE(log.Contains("OnCollisionEnter of 'chest' threw: boom"));
+    EXPECT_EQ(chestRec->lastCollision.otherRigidbody, nullptr);  // the chest has no Rigidbody2D
+    EXPECT_EQ(chestRec->lastCollision.rigidbody, rb);
+    // The box does not move; it pushes the body out.
+    Step(20);
+    EXPECT_EQ(chest->GetTransform()->Position().XY(), Vector2(0, 0));
+    EXPECT_GT(player->GetTransform()->Position().x, 0.79f);
 }
