@@ -5,7 +5,9 @@
 // triggers, skip colliders that are switched off, and write their results into the
 // caller's list (cleared first; keep one list to allocate nothing per frame). Overlap
 // results come in the colliders' creation order; cast results by distance, then in
-// creation order.
+// creation order. They test the exact circles and boxes, and see bodies where the last
+// step or a Rigidbody2D position call put them: a transform moved by code reaches the
+// world at the next step.
 #include <vector>
 
 #include "engine/core/Math.hpp"

@@ -3,6 +3,12 @@
 // code reach their bodies, the world steps, bodies write their poses to their
 // transforms, and the contacts of the step are dispatched to the components (trigger
 // enter, stay, exit, then collision enter, stay, exit).
+//
+// Contacts are tracked as pairs of colliders, not of Box2D fixtures: after each step the
+// touching contacts are compared with the pairs of the step before, so a fixture remade
+// for a resize, a layer change or a new body keeps its pairs (they stay), while a
+// collider switched off loses its pairs without events. Game code never runs inside
+// b2World::Step, so fixtures and bodies change at once, outside the world lock.
 #include <array>
 #include <cstdint>
 #include <memory>

@@ -351,3 +351,26 @@ TEST_F(ContactEventTest, StaticColliderWithoutBodyCollidesAndAThrowingHandlerIsL
     EXPECT_EQ(chest->GetTransform()->Position().XY(), Vector2(0, 0));
     EXPECT_GT(player->GetTransform()->Position().x, 0.79f);
 }
+
+namespace {
+struct Despawner : Component {
+    void OnTriggerEnter(Collider2D* other) override { Destroy(other->GetGameObject()); }
+};
+}  // namespace
+
+TEST_F(ContactEventTest, ObjectDestroyedInOneStepGetsNothingInTheNextStepOfTheFrame) {
+    GameObject* zone = Place("zone", {0, 0});
+    AddCircle(zone, 1, true);
+    zone->AddComponent<ContactRecorder>();
+    zone->AddComponent<Despawner>();  // after the recorder: the gem's own side hears nothing
+    GameObject* gem = Place("gem", {0.5f, 0});
+    AddBody(gem);
+    AddCircle(gem, 0.2f);
+    gem->AddComponent<ContactRecorder>();
+    Frame(0.04);  // two steps; the gem goes at the end of the frame
+    EXPECT_EQ(Take(), Lines{"zone TE gem"});
+    std::vector<Collider2D*> found;
+    EXPECT_EQ(Physics2D::OverlapCircleAll({0.5f, 0}, 0.1f, LayerMask::All(), found), 1);  // only the zone
+    Frame(0.02);
+    EXPECT_EQ(Take(), Lines{});
+}
