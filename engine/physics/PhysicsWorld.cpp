@@ -1,0 +1,523 @@
+#include "engine/physics/PhysicsWorld.hpp"
+
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_contact.h>
+#include <box2d/b2_fixture.h>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Template.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/physics/Collision2D.hpp"
+#include "engine/physics/Physics2D.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+
+namespace engine {
+namespace {
+
+constexpr int MODULE_ORDER = 100;
+constexpr size_t PAIRS_RESERVED = 8;
+
+Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
+
+// The settings file as read once; every reset goes back to it.
+const PhysicsSettings& FileSettings() {
+    static const PhysicsSettings s = [] {
+        PhysicsSettings loaded;
+        loaded.Load(PhysicsSettings::DEFAULT_PATH);
+        return loaded;
+    }();
+    return s;
+}
+
+const bool registered = [] {
+    PhysicsWorld& w = PhysicsWorld::Instance();
+    Application::AddModule(&w, MODULE_ORDER);
+    w.Reset();
+    return true;
+}();
+
+class WakeQuery : public b2QueryCallback {
+public:
+    explicit WakeQuery(const b2Body* self) : self_(self) {}
+    bool ReportFixture(b2Fixture* f) override {
+        b2Body* b = f->GetBody();
+        if (b != self_ && b->GetType() != b2_staticBody) b->SetAwake(true);
+        return true;
+    }
+
+private:
+    const b2Body* self_;
+};
+
+template <class F>
+void Guarded(Component* c, const char* hook, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(std::string(hook) + " of '" + c->GetGameObject()->Name() + "' threw: " + e.what());
+    } catch (...) {
+        Log::Error(std::string(hook) + " of '" + c->GetGameObject()->Name() + "' threw");
+    }
+}
+
+}  // namespace
+
+PhysicsWorld& PhysicsWorld::Instance() {
+    static PhysicsWorld w;
+    return w;
+}
+
+b2World& PhysicsWorld::World() {
+    if (!world_) {
+        world_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
+        filter_.settings = &settings_;
+        world_->SetContactFilter(&filter_);
+    }
+    return *world_;
+}
+
+int PhysicsWorld::LayerOf(b2Fixture& f) { return ColliderOf(&f)->fixtureLayer_; }
+
+bool PhysicsWorld::Filter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+    return settings->Collides(LayerOf(*a), LayerOf(*b));
+}
+
+void PhysicsWorld::SettingsChanged() { refilterAll_ = true; }
+
+void PhysicsWorld::Reset() {
+    // Anything still holding world objects lets go of them before the world goes.
+    for (Collider2D* c : slots_) {
+        if (!c) continue;
+        c->fixture_ = nullptr;
+        c->attached_ = nullptr;
+        c->attachedRigidbody_ = nullptr;
+        c->bodyObject_ = nullptr;
+        c->ownBody_ = PhysicsBody{};
+        c->live_ = false;
+        c->slot_ = -1;
+        c->pairs_.clear();
+    }
+    for (PhysicsBody* b : bodies_) {
+        b->body = nullptr;
+        b->colliders.clear();
+        b->index = -1;
+    }
+    world_.reset();
+    bodies_.clear();
+    slots_.clear();
+    freeSlots_.clear();
+    for (auto& e : events_) e.clear();
+    scratch_.clear();
+    step_ = 0;
+    incarnations_ = 0;
+    serial_ = 0;
+    refilterAll_ = false;
+    Physics2D::ApplySettings(FileSettings());
+    refilterAll_ = false;
+}
+
+// ---- bodies ----
+
+void PhysicsWorld::AddBody(PhysicsBody& b) {
+    b.index = static_cast<int32_t>(bodies_.size());
+    bodies_.push_back(&b);
+}
+
+void PhysicsWorld::RemoveBody(PhysicsBody& b) {
+    if (b.index < 0) return;
+    PhysicsBody* last = bodies_.back();
+    bodies_[static_cast<size_t>(b.index)] = last;
+    last->index = b.index;
+    bodies_.pop_back();
+    b.index = -1;
+}
+
+void PhysicsWorld::CreateBody(PhysicsBody& b, int type, Vector2 position, float radians) {
+    b2BodyDef def;
+    def.type = static_cast<b2BodyType>(type);
+    def.position.Set(position.x, position.y);
+    def.angle = radians;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
+    b.body = World().CreateBody(&def);
+    AddBody(b);
+}
+
+void PhysicsWorld::DestroyBody(PhysicsBody& b) {
+    if (!b.body) return;
+    world_->DestroyBody(b.body);
+    b.body = nullptr;
+    RemoveBody(b);
+}
+
+void PhysicsWorld::RigidbodyOn(Rigidbody2D& rb) {
+    PhysicsBody& b = rb.body_;
+    if (b.body) return;
+    b.rigidbody = &rb;
+    b.object = rb.GetGameObject();
+    const Transform* t = b.object->GetTransform();
+    const Vector3 p = t->Position();
+    const float r = t->Rotation();
+    const b2BodyType type = rb.bodyType_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                            : rb.bodyType_ == RigidbodyType2D::Static  ? b2_staticBody
+                                                                       : b2_dynamicBody;
+    CreateBody(b, type, p.XY(), r * DEG2RAD);
+    b.syncedPosition = p.XY();
+    b.syncedRotation = r;
+    b.body->SetLinearDamping(rb.linearDrag_);
+    b.body->SetFixedRotation(rb.fixedRotation_);
+    b.body->SetLinearVelocity(b2Vec2(rb.velocity_.x, rb.velocity_.y));
+    // Colliders at and below this object that now belong to this body move over to it.
+    scratch_.clear();
+    b.object->GetComponentsInChildren<Collider2D>(scratch_, false);
+    for (Collider2D* c : scratch_) {
+        if (c->live_ && c->attached_ != &b && FindBodyFor(*c) == &b) {
+            Detach(*c);
+            Attach(*c);
+        }
+    }
+    scratch_.clear();
+    rb.ApplyMass();
+}
+
+void PhysicsWorld::RigidbodyOff(Rigidbody2D& rb) {
+    PhysicsBody& b = rb.body_;
+    if (!b.body) return;
+    const b2Vec2 v = b.body->GetLinearVelocity();
+    rb.velocity_ = {v.x, v.y};
+    std::vector<Collider2D*> colliders;
+    colliders.swap(b.colliders);
+    for (Collider2D* c : colliders) {
+        DestroyFixture(*c);
+        c->attached_ = nullptr;
+        c->attachedRigidbody_ = nullptr;
+        c->bodyObject_ = nullptr;
+    }
+    DestroyBody(b);
+    // Colliders that stay on go to the next body up, or to a static body of their own.
+    for (Collider2D* c : colliders)
+        if (c->live_ && c->IsActiveAndEnabled()) Attach(*c);
+    colliders.clear();
+    b.colliders.swap(colliders);  // keeps the storage for the next life
+}
+
+PhysicsBody* PhysicsWorld::FindBodyFor(const Collider2D& c) const {
+    for (GameObject* o = c.GetGameObject(); o; o = o->Parent()) {
+        if (auto* rb = o->GetComponent<Rigidbody2D>(); rb && rb->body_.body) return &rb->body_;
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::Teleport(PhysicsBody& b, Vector2 position, float radians) {
+    b2Body* body = b.body;
+    const bool isStatic = body->GetType() == b2_staticBody;
+    if (isStatic) WakeAround(*body);  // what it leaves
+    body->SetTransform(b2Vec2(position.x, position.y), radians);
+    if (isStatic) WakeAround(*body);  // what it reaches
+    else body->SetAwake(true);
+}
+
+// Box2D updates a contact only while one of its bodies is awake; a static body that
+// moves or changes shape wakes the bodies it touches and may touch.
+void PhysicsWorld::WakeAround(b2Body& body) {
+    if (body.GetType() != b2_staticBody) {
+        body.SetAwake(true);
+        return;
+    }
+    for (b2ContactEdge* e = body.GetContactList(); e; e = e->next) e->other->SetAwake(true);
+    WakeQuery query(&body);
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        world_->QueryAABB(&query, f->GetAABB(0));  // circles and boxes have one proxy
+}
+
+// ---- colliders ----
+
+void PhysicsWorld::ColliderOn(Collider2D& c) {
+    if (c.live_) return;
+    c.live_ = true;
+    c.incarnation_ = ++incarnations_;
+    c.pairs_.clear();
+    // Room for a crowd's worth of neighbours once, so touching allocates nothing later.
+    if (c.pairs_.capacity() == 0) c.pairs_.reserve(PAIRS_RESERVED);
+    if (!freeSlots_.empty()) {
+        c.slot_ = freeSlots_.back();
+        freeSlots_.pop_back();
+        slots_[static_cast<size_t>(c.slot_)] = &c;
+    } else {
+        c.slot_ = static_cast<int32_t>(slots_.size());
+        slots_.push_back(&c);
+    }
+    Attach(c);
+}
+
+void PhysicsWorld::ColliderOff(Collider2D& c) {
+    if (!c.live_) return;
+    Detach(c);
+    if (c.slot_ >= 0) {
+        slots_[static_cast<size_t>(c.slot_)] = nullptr;
+        freeSlots_.push_back(c.slot_);
+    }
+    c.slot_ = -1;
+    c.live_ = false;
+    c.pairs_.clear();
+}
+
+void PhysicsWorld::Attach(Collider2D& c) {
+    GameObject* go = c.GetGameObject();
+    PhysicsBody* b = FindBodyFor(c);
+    if (!b) {
+        PhysicsBody& own = c.ownBody_;
+        own.rigidbody = nullptr;
+        own.object = go;
+        const Transform* t = go->GetTransform();
+        const Vector3 p = t->Position();
+        const float r = t->Rotation();
+        CreateBody(own, b2_staticBody, p.XY(), r * DEG2RAD);
+        own.syncedPosition = p.XY();
+        own.syncedRotation = r;
+        b = &own;
+    }
+    c.attached_ = b;
+    c.attachedRigidbody_ = b->rigidbody;
+    c.bodyObject_ = b->object;
+    c.attachedParent_ = go->Parent();
+    b->colliders.push_back(&c);
+    CreateFixture(c, *b);
+}
+
+void PhysicsWorld::Detach(Collider2D& c) {
+    PhysicsBody* b = c.attached_;
+    if (!b) return;
+    DestroyFixture(c);
+    auto& list = b->colliders;
+    if (auto it = std::find(list.begin(), list.end(), &c); it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+    }
+    if (b == &c.ownBody_) DestroyBody(c.ownBody_);
+    c.attached_ = nullptr;
+    c.attachedRigidbody_ = nullptr;
+    c.bodyObject_ = nullptr;
+}
+
+void PhysicsWorld::CreateFixture(Collider2D& c, PhysicsBody& b) {
+    c.placement_ = c.ComputePlacement();
+    b2FixtureDef def;
+    def.shape = &c.MakeShape(c.placement_);
+    def.isSensor = c.isTrigger_;
+    // Triggers weigh nothing: only solid shapes place the centre of mass.
+    def.density = c.isTrigger_ ? 0.0f : 1.0f;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c.fixtureLayer_ = c.GetGameObject()->Layer();
+    c.fixture_ = b.body->CreateFixture(&def);
+    if (b.rigidbody && !c.isTrigger_) b.rigidbody->ApplyMass();
+    WakeAround(*b.body);
+}
+
+void PhysicsWorld::DestroyFixture(Collider2D& c) {
+    if (!c.fixture_) return;
+    PhysicsBody* b = c.attached_;
+    const bool solid = !c.fixture_->IsSensor();
+    WakeAround(*b->body);
+    b->body->DestroyFixture(c.fixture_);
+    c.fixture_ = nullptr;
+    if (solid && b->rigidbody) b->rigidbody->ApplyMass();
+}
+
+void PhysicsWorld::RebuildFixture(Collider2D& c) {
+    if (!c.fixture_) return;
+    DestroyFixture(c);
+    CreateFixture(c, *c.attached_);
+}
+
+Collider2D* PhysicsWorld::Resolve(int32_t slot, uint32_t incarnation) const {
+    if (slot < 0 || static_cast<size_t>(slot) >= slots_.size()) return nullptr;
+    Collider2D* c = slots_[static_cast<size_t>(slot)];
+    return c && StillOn(*c, incarnation) ? c : nullptr;
+}
+
+// Deactivating an object runs its colliders' OnDisable, which takes their fixtures, so
+// the fixture stands for the object's state too.
+bool PhysicsWorld::StillOn(const Collider2D& c, uint32_t incarnation) {
+    return c.incarnation_ == incarnation && c.fixture_ && !c.IsDestroyRequested();
+}
+
+// ---- the step ----
+
+void PhysicsWorld::PhysicsStep(float dt) {
+    if (!world_) return;
+    SyncToWorld();
+    world_->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    SyncFromWorld();
+    CollectContacts();
+    Dispatch();
+}
+
+void PhysicsWorld::SyncToWorld() {
+    // Box2D looks for new pairs only after fixtures are made or moved, so a change of
+    // layer or matrix remakes the fixtures concerned; their contacts carry on as pairs.
+    if (refilterAll_) {
+        refilterAll_ = false;
+        for (Collider2D* c : slots_)
+            if (c && c->fixture_) RebuildFixture(*c);
+    }
+    scratch_.clear();
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        PhysicsBody& b = *bodies_[i];
+        const Transform* t = b.object->GetTransform();
+        const Vector3 p = t->Position();
+        const float r = t->Rotation();
+        if (p.x != b.syncedPosition.x || p.y != b.syncedPosition.y || r != b.syncedRotation) {
+            Teleport(b, p.XY(), r * DEG2RAD);
+            b.syncedPosition = p.XY();
+            b.syncedRotation = r;
+        }
+        for (Collider2D* c : b.colliders) {
+            const GameObject* go = c->GetGameObject();
+            if (go->Parent() != c->attachedParent_) {
+                scratch_.push_back(c);  // moved in the hierarchy: find its body again below
+                continue;
+            }
+            if (go->Layer() != c->fixtureLayer_ || !(c->ComputePlacement() == c->placement_)) RebuildFixture(*c);
+        }
+    }
+    for (Collider2D* c : scratch_) {
+        Detach(*c);
+        Attach(*c);
+    }
+    scratch_.clear();
+}
+
+void PhysicsWorld::SyncFromWorld() {
+    for (PhysicsBody* pb : bodies_) {
+        const b2Body* body = pb->body;
+        if (body->GetType() == b2_staticBody || !body->IsAwake()) continue;
+        Transform* t = pb->object->GetTransform();
+        const b2Vec2& p = body->GetPosition();
+        t->SetPosition(Vector3(p.x, p.y, t->Position().z));
+        t->SetRotation(body->GetAngle() * RAD2DEG);
+        pb->syncedPosition = t->Position().XY();
+        pb->syncedRotation = t->Rotation();
+    }
+}
+
+void PhysicsWorld::CollectContacts() {
+    ++step_;
+    for (auto& e : events_) e.clear();
+    for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
+        if (!k->IsTouching() || !k->IsEnabled()) continue;
+        Collider2D* a = ColliderOf(k->GetFixtureA());
+        Collider2D* b = ColliderOf(k->GetFixtureB());
+        if (a->incarnation_ > b->incarnation_) std::swap(a, b);
+        const bool trigger = k->GetFixtureA()->IsSensor() || k->GetFixtureB()->IsSensor();
+        bool known = false;
+        for (auto& p : a->pairs_) {
+            if (p.otherSlot == b->slot_ && p.otherIncarnation == b->incarnation_ && p.trigger == trigger) {
+                p.lastStep = step_;
+                known = true;
+                break;
+            }
+        }
+        if (!known) a->pairs_.push_back({b->slot_, b->incarnation_, step_, trigger});
+        if (a->refreshedStep_ != step_) {
+            a->refreshedStep_ = step_;
+            a->refreshedCount_ = 0;
+        }
+        ++a->refreshedCount_;
+        const Kind kind = trigger ? (known ? TRIGGER_STAY : TRIGGER_ENTER) : (known ? COLLISION_STAY : COLLISION_ENTER);
+        events_[kind].push_back({a->slot_, a->incarnation_, b->slot_, b->incarnation_});
+    }
+    // Pairs not touching any more end; pairs with a side switched off end silently.
+    for (Collider2D* c : slots_) {
+        if (!c) continue;
+        auto& pairs = c->pairs_;
+        if (pairs.empty() || (c->refreshedStep_ == step_ && c->refreshedCount_ == pairs.size())) continue;
+        for (size_t i = 0; i < pairs.size();) {
+            if (pairs[i].lastStep == step_) {
+                ++i;
+                continue;
+            }
+            if (Resolve(pairs[i].otherSlot, pairs[i].otherIncarnation))
+                events_[pairs[i].trigger ? TRIGGER_EXIT : COLLISION_EXIT].push_back(
+                    {c->slot_, c->incarnation_, pairs[i].otherSlot, pairs[i].otherIncarnation});
+            pairs[i] = pairs.back();
+            pairs.pop_back();
+        }
+    }
+}
+
+void PhysicsWorld::Dispatch() {
+    DispatchKind<TRIGGER_ENTER>();
+    DispatchKind<TRIGGER_STAY>();
+    DispatchKind<TRIGGER_EXIT>();
+    DispatchKind<COLLISION_ENTER>();
+    DispatchKind<COLLISION_STAY>();
+    DispatchKind<COLLISION_EXIT>();
+}
+
+template <PhysicsWorld::Kind K>
+void PhysicsWorld::DispatchKind() {
+    // Handlers may change the world but never these lists.
+    const std::vector<Event>& list = events_[K];
+    const size_t n = list.size();
+    auto slotted = [this](int32_t slot) {
+        return slot >= 0 && static_cast<size_t>(slot) < slots_.size() ? slots_[static_cast<size_t>(slot)] : nullptr;
+    };
+    for (size_t i = 0; i < n; ++i) {
+        // A crowd's contacts are memory-bound: fetch the colliders and their objects ahead.
+        if (i + 8 < n) {
+            __builtin_prefetch(slotted(list[i + 8].slotA));
+            __builtin_prefetch(slotted(list[i + 8].slotB));
+        }
+        if (i + 4 < n) {
+            if (const Collider2D* c = slotted(list[i + 4].slotA)) __builtin_prefetch(c->GetGameObject());
+            if (const Collider2D* c = slotted(list[i + 4].slotB)) __builtin_prefetch(c->GetGameObject());
+        }
+        const Event& e = list[i];
+        Collider2D* a = Resolve(e.slotA, e.incA);
+        Collider2D* b = Resolve(e.slotB, e.incB);
+        if (!a || !b) continue;
+        if (Deliver<K>(*a, e.incA, *b, e.incB)) Deliver<K>(*b, e.incB, *a, e.incA);
+    }
+}
+
+template <PhysicsWorld::Kind K>
+bool PhysicsWorld::Deliver(Collider2D& self, uint32_t selfInc, Collider2D& other, uint32_t otherInc) {
+    GameObject* own = self.GetGameObject();
+    Rigidbody2D* rb = self.attachedRigidbody_;
+    GameObject* targets[2] = {own, self.bodyObject_ != own ? self.bodyObject_ : nullptr};
+    bool called = false;  // a handler ran since both sides were last seen on
+    for (GameObject* target : targets) {
+        if (!target) continue;
+        const Component* transform = target->GetTransform();
+        for (size_t i = 0; i < target->ComponentCount(); ++i) {
+            Component* c = target->ComponentAt(i);
+            // The transform, this collider and its body have no contact hooks.
+            if (c == transform || c == &self || c == rb) continue;
+            if (!c->Enabled() || c->IsDestroyRequested()) continue;
+            if (called && (!StillOn(self, selfInc) || !StillOn(other, otherInc))) return false;
+            called = true;
+            if constexpr (K == TRIGGER_ENTER) {
+                Guarded(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(&other); });
+            } else if constexpr (K == TRIGGER_STAY) {
+                Guarded(c, "OnTriggerStay", [&] { c->OnTriggerStay(&other); });
+            } else if constexpr (K == TRIGGER_EXIT) {
+                Guarded(c, "OnTriggerExit", [&] { c->OnTriggerExit(&other); });
+            } else {
+                const Collision2D collision{&other, &self, other.attachedRigidbody_, rb};
+                if constexpr (K == COLLISION_ENTER) Guarded(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
+                else if constexpr (K == COLLISION_STAY) Guarded(c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); });
+                else Guarded(c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
+            }
+        }
+    }
+    return !called || (StillOn(self, selfInc) && StillOn(other, otherInc));
+}
+
+}  // namespace engine

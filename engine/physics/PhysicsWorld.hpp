@@ -1,0 +1,109 @@
+#pragma once
+// The engine module that owns the Box2D world. Each fixed step: transforms moved by
+// code reach their bodies, the world steps, bodies write their poses to their
+// transforms, and the contacts of the step are dispatched to the components (trigger
+// enter, stay, exit, then collision enter, stay, exit).
+//
+// Contacts are tracked as pairs of colliders, not of Box2D fixtures: after each step the
+// touching contacts are compared with the pairs of the step before, so a fixture remade
+// for a resize, a layer change or a new body keeps its pairs (they stay), while a
+// collider switched off loses its pairs without events. Game code never runs inside
+// b2World::Step, so fixtures and bodies change at once, outside the world lock.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <box2d/b2_world.h>
+#include <box2d/b2_world_callbacks.h>
+
+#include "engine/core/Application.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/physics/PhysicsSettings.hpp"
+
+namespace engine {
+
+class Collider2D;
+class Rigidbody2D;
+struct PhysicsBody;
+
+class PhysicsWorld : public EngineModule {
+public:
+    static PhysicsWorld& Instance();
+
+    void PhysicsStep(float dt) override;
+    void Reset() override;
+
+    // Created on first use.
+    b2World& World();
+    bool HasWorld() const { return world_ != nullptr; }
+
+    PhysicsSettings& Settings() { return settings_; }
+    void SettingsChanged();
+
+    // Components.
+    void RigidbodyOn(Rigidbody2D& rb);
+    void RigidbodyOff(Rigidbody2D& rb);
+    void ColliderOn(Collider2D& c);
+    void ColliderOff(Collider2D& c);
+    void RebuildFixture(Collider2D& c);
+    // Moves a body and wakes what it may now touch.
+    void Teleport(PhysicsBody& b, Vector2 position, float radians);
+    // A collider that exists but is not in the world is never looked up again.
+    Collider2D* Resolve(int32_t slot, uint32_t incarnation) const;
+    uint64_t NextSerial() { return ++serial_; }
+
+    static constexpr int32_t VELOCITY_ITERATIONS = 8;
+    static constexpr int32_t POSITION_ITERATIONS = 3;
+
+private:
+    class Filter : public b2ContactFilter {
+    public:
+        bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+        PhysicsSettings* settings = nullptr;
+    };
+    static int LayerOf(b2Fixture& f);
+    enum Kind : uint8_t { TRIGGER_ENTER, TRIGGER_STAY, TRIGGER_EXIT, COLLISION_ENTER, COLLISION_STAY, COLLISION_EXIT };
+    struct Event {
+        int32_t slotA;
+        uint32_t incA;
+        int32_t slotB;
+        uint32_t incB;
+    };
+
+    void SyncToWorld();
+    void SyncFromWorld();
+    void CollectContacts();
+    void Dispatch();
+    template <Kind K>
+    void DispatchKind();
+    // False when either side was switched off meanwhile.
+    template <Kind K>
+    bool Deliver(Collider2D& self, uint32_t selfInc, Collider2D& other, uint32_t otherInc);
+    static bool StillOn(const Collider2D& c, uint32_t incarnation);
+    void AddBody(PhysicsBody& b);
+    void RemoveBody(PhysicsBody& b);
+    void CreateBody(PhysicsBody& b, int type, Vector2 position, float radians);
+    void CreateFixture(Collider2D& c, PhysicsBody& b);
+    void DestroyFixture(Collider2D& c);
+    void DestroyBody(PhysicsBody& b);
+    void Attach(Collider2D& c);
+    void Detach(Collider2D& c);
+    void WakeAround(b2Body& body);
+    PhysicsBody* FindBodyFor(const Collider2D& c) const;
+
+    std::unique_ptr<b2World> world_;
+    Filter filter_;
+    PhysicsSettings settings_;
+    bool refilterAll_ = false;
+    std::vector<PhysicsBody*> bodies_;
+    std::vector<Collider2D*> slots_;
+    std::vector<int32_t> freeSlots_;
+    std::array<std::vector<Event>, 6> events_;
+    std::vector<Collider2D*> scratch_;
+    uint32_t step_ = 0;
+    uint32_t incarnations_ = 0;
+    uint64_t serial_ = 0;
+};
+
+}  // namespace engine
