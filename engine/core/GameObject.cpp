@@ -65,6 +65,19 @@ void GameObject::SetSceneRecursive(Scene* scene) {
     for (auto& c : children_) c->SetSceneRecursive(scene);
 }
 
+std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
+    if (!parent_) return scene_ ? scene_->TakeRoot(this) : nullptr;
+    auto& siblings = parent_->children_;
+    for (auto it = siblings.begin(); it != siblings.end(); ++it) {
+        if (it->get() == this) {
+            auto owned = std::move(*it);
+            siblings.erase(it);
+            return owned;
+        }
+    }
+    return nullptr;
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

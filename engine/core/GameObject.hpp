@@ -117,6 +117,8 @@ public:
 private:
     void Attach(std::unique_ptr<Component> c);
     void SetSceneRecursive(Scene* scene);
+    // Takes this object out of its parent's children or its scene's roots.
+    std::unique_ptr<GameObject> DetachFromOwner();
     void PropagateActive(bool parentActive);
     bool ParentActive() const;
 

@@ -5,23 +5,13 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/HookCall.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace engine {
 namespace {
-
-template <class F>
-void Guarded(Component* c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(hook) + " of '" + c->GetGameObject()->Name() + "' threw: " + e.what());
-    } catch (...) {
-        Log::Error(std::string(hook) + " of '" + c->GetGameObject()->Name() + "' threw");
-    }
-}
 
 struct HookList {
     std::vector<Component*> items;
@@ -54,12 +44,12 @@ void Runtime::ActivateComponent(Component* c) {
     GameObject* go = c->gameObject_;
     if (!c->created_) {
         c->created_ = true;
-        Guarded(c, "OnCreate", [&] { c->OnCreate(); });
+        CallHook(c, "OnCreate", [&] { c->OnCreate(); });
     }
     if (!go->ActiveInHierarchy() || c->destroyRequested_) return;
     if (c->enabled_ && !c->running_) {
         c->running_ = true;
-        Guarded(c, "OnEnable", [&] { c->OnEnable(); });
+        CallHook(c, "OnEnable", [&] { c->OnEnable(); });
         if (c->running_ && !c->destroyRequested_ && c->pendingSlot_ < 0) {
             auto& r = R();
             c->pendingSlot_ = static_cast<int32_t>(r.pending.size());
@@ -72,7 +62,7 @@ void Runtime::DeactivateComponent(Component* c) {
     if (!c->running_) return;
     c->running_ = false;
     Forget(c);
-    Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+    CallHook(c, "OnDisable", [&] { c->OnDisable(); });
 }
 
 void Runtime::Forget(Component* c) {
@@ -100,7 +90,7 @@ void Runtime::StartPending() {
         if (!c->running_ || c->destroyRequested_) continue;
         if (!c->started_) {
             c->started_ = true;
-            Guarded(c, "OnStart", [&] { c->OnStart(); });
+            CallHook(c, "OnStart", [&] { c->OnStart(); });
             if (!c->running_ || c->destroyRequested_ || c->pendingSlot_ >= 0) continue;
         }
         for (int k = 0; k < 3; ++k) {
@@ -135,7 +125,7 @@ void RunList(int k, const char* hook, Call&& call) {
     for (size_t i = 0; i < n; ++i) {
         Component* c = list.items[i];
         if (!c) continue;
-        Guarded(c, hook, [&] { call(c); });
+        CallHook(c, hook, [&] { call(c); });
     }
     --r.iterating[k];
     if (r.iterating[k] == 0) Compact(list, k);
@@ -227,11 +217,11 @@ void Runtime::TearDown(GameObject* go) {
         Forget(c);
         if (c->running_) {
             c->running_ = false;
-            Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+            CallHook(c, "OnDisable", [&] { c->OnDisable(); });
         }
         if (c->created_) {
             c->created_ = false;
-            Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+            CallHook(c, "OnDestroy", [&] { c->OnDestroy(); });
         }
     }
     go->destroyRequested_ = true;
@@ -250,9 +240,9 @@ void Runtime::ProcessDestroyQueue() {
             if (go->destroyRequested_) continue;  // goes with its object below
             if (c->running_) {
                 c->running_ = false;
-                Guarded(c, "OnDisable", [&] { c->OnDisable(); });
+                CallHook(c, "OnDisable", [&] { c->OnDisable(); });
             }
-            if (c->created_) Guarded(c, "OnDestroy", [&] { c->OnDestroy(); });
+            if (c->created_) CallHook(c, "OnDestroy", [&] { c->OnDestroy(); });
             auto& list = go->components_;
             for (auto it = list.begin(); it != list.end(); ++it) {
                 if (it->get() == c) {
@@ -266,19 +256,7 @@ void Runtime::ProcessDestroyQueue() {
         for (GameObject* go : objs) {
             if (!go) continue;
             TearDown(go);
-            std::unique_ptr<GameObject> owned;
-            if (go->parent_) {
-                auto& siblings = go->parent_->children_;
-                for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-                    if (it->get() == go) {
-                        owned = std::move(*it);
-                        siblings.erase(it);
-                        break;
-                    }
-                }
-            } else if (go->scene_) {
-                owned = go->scene_->TakeRoot(go);
-            }
+            std::unique_ptr<GameObject> owned = go->DetachFromOwner();
             // Components queued for destruction on this subtree are gone with it.
             for (auto& c : r.destroyComponents)
                 if (c && c->gameObject_ &&

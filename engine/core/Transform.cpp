@@ -110,19 +110,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const float worldRot = Rotation();
     const Vector3 worldScale = LossyScale();
 
-    std::unique_ptr<GameObject> owned;
-    if (go->parent_) {
-        auto& siblings = go->parent_->children_;
-        for (auto it = siblings.begin(); it != siblings.end(); ++it) {
-            if (it->get() == go) {
-                owned = std::move(*it);
-                siblings.erase(it);
-                break;
-            }
-        }
-    } else if (go->scene_) {
-        owned = go->scene_->TakeRoot(go);
-    }
+    std::unique_ptr<GameObject> owned = go->DetachFromOwner();
     if (!owned) return;
     if (newParent) {
         go->parent_ = newParent;

@@ -9,6 +9,7 @@
 #include <box2d/b2_fixture.h>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/HookCall.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Template.hpp"
@@ -55,17 +56,6 @@ public:
 private:
     const b2Body* self_;
 };
-
-template <class F>
-void Guarded(Component* c, const char* hook, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(std::string(hook) + " of '" + c->GetGameObject()->Name() + "' threw: " + e.what());
-    } catch (...) {
-        Log::Error(std::string(hook) + " of '" + c->GetGameObject()->Name() + "' threw");
-    }
-}
 
 }  // namespace
 
@@ -504,16 +494,16 @@ bool PhysicsWorld::Deliver(Collider2D& self, uint32_t selfInc, Collider2D& other
             if (called && (!StillOn(self, selfInc) || !StillOn(other, otherInc))) return false;
             called = true;
             if constexpr (K == TRIGGER_ENTER) {
-                Guarded(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(&other); });
+                CallHook(c, "OnTriggerEnter", [&] { c->OnTriggerEnter(&other); });
             } else if constexpr (K == TRIGGER_STAY) {
-                Guarded(c, "OnTriggerStay", [&] { c->OnTriggerStay(&other); });
+                CallHook(c, "OnTriggerStay", [&] { c->OnTriggerStay(&other); });
             } else if constexpr (K == TRIGGER_EXIT) {
-                Guarded(c, "OnTriggerExit", [&] { c->OnTriggerExit(&other); });
+                CallHook(c, "OnTriggerExit", [&] { c->OnTriggerExit(&other); });
             } else {
                 const Collision2D collision{&other, &self, other.attachedRigidbody_, rb};
-                if constexpr (K == COLLISION_ENTER) Guarded(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
-                else if constexpr (K == COLLISION_STAY) Guarded(c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); });
-                else Guarded(c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
+                if constexpr (K == COLLISION_ENTER) CallHook(c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
+                else if constexpr (K == COLLISION_STAY) CallHook(c, "OnCollisionStay", [&] { c->OnCollisionStay(collision); });
+                else CallHook(c, "OnCollisionExit", [&] { c->OnCollisionExit(collision); });
             }
         }
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/TextUtil.hpp"
 #include "engine/crypto/Aes256Cbc.hpp"
 #include "engine/crypto/Base64.hpp"
 #include "engine/crypto/Sha256.hpp"
@@ -55,17 +56,6 @@ bool IsValidUtf8(const std::string& s) {
         i += len;
     }
     return true;
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
 }
 
 std::string EncryptOrReason(const std::string& plainText, const std::string& key, std::string& error) {
@@ -152,7 +142,7 @@ std::string CryptoUtils::EncryptWithChecksum(const std::string& plainText, const
 std::string CryptoUtils::DecryptWithChecksum(const std::string& encryptedData, const std::string& key,
                                              const std::string& salt) {
     try {
-        const std::vector<std::string> parts = Split(encryptedData, '|');
+        const std::vector<std::string> parts = engine::SplitKeepingEmpty(encryptedData, '|');
         if (parts.size() != 2) {
             Log::Warning("Invalid encrypted data format");
             return "";

@@ -9,6 +9,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/TextUtil.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/crypto/Base64.hpp"
@@ -30,17 +31,6 @@ const char* const SECURE_KEYS[] = {"BoostingData"};
 
 bool Alive(const SecureDataManager* m) {
     return m && !m->IsDestroyRequested() && m->GetGameObject() && !m->GetGameObject()->IsDestroyRequested();
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (;;) {
-        const size_t at = text.find(separator, start);
-        parts.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + 1;
-    }
 }
 
 // A storage key: 64 hex digits. A salt: 20 characters (Base64 of 15 bytes, so no padding).
@@ -179,7 +169,7 @@ std::string SecureDataManager::LoadSecureData(const std::string& key) {
             Log::Warning("Failed to decrypt data for key: " + key);
             return "";
         }
-        const std::vector<std::string> parts = Split(inner, '|');
+        const std::vector<std::string> parts = engine::SplitKeepingEmpty(inner, '|');
         if (parts.size() != 3) {
             Log::Warning("Invalid data format for key: " + key);
             return "";
