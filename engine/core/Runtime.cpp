@@ -77,6 +77,10 @@ void Runtime::Forget(Component* c) {
     if (c->pendingSlot_ >= 0) {
         r.pending[static_cast<size_t>(c->pendingSlot_)] = nullptr;
         c->pendingSlot_ = -1;
+    } else if (c->pendingSlot_ <= -2) {
+        // Still waiting in the batch that StartPending is walking.
+        r.pendingScratch[static_cast<size_t>(-2 - c->pendingSlot_)] = nullptr;
+        c->pendingSlot_ = -1;
     }
 }
 
@@ -84,7 +88,12 @@ void Runtime::StartPending() {
     auto& r = R();
     r.pendingScratch.clear();
     std::swap(r.pending, r.pendingScratch);
-    for (Component* c : r.pendingScratch) {
+    // The batch's slots now point into the scratch list (encoded as -2 - index), so
+    // that a component disabled by an earlier one's OnStart leaves the batch there.
+    for (size_t i = 0; i < r.pendingScratch.size(); ++i)
+        if (Component* c = r.pendingScratch[i]) c->pendingSlot_ = -2 - static_cast<int32_t>(i);
+    for (size_t i = 0; i < r.pendingScratch.size(); ++i) {
+        Component* c = r.pendingScratch[i];
         if (!c) continue;
         c->pendingSlot_ = -1;
         if (!c->running_ || c->destroyRequested_) continue;

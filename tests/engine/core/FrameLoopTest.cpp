@@ -125,6 +125,33 @@ TEST_F(FrameLoopTest, ComponentActivatedDuringFrameRunsFromTheNextFrame) {
     EXPECT_EQ(trace, (std::vector<std::string>{"b:start", "spawner:update", "b:update", "b:late"}));
 }
 
+TEST_F(FrameLoopTest, ComponentDisabledByAnEarlierStartHookDoesNotStart) {
+    struct Disabler : Component {
+        std::vector<Component*> targets;
+        void OnStart() override {
+            for (Component* c : targets) c->SetEnabled(false);
+        }
+    };
+    auto* d = GameObject::Create("d")->AddComponent<Disabler>();
+    // Several waiting behind it in the same batch, so their slots lie past the end of
+    // the list that collects the next batch.
+    std::vector<Recorder*> rs;
+    for (int i = 0; i < 4; ++i) {
+        rs.push_back(GameObject::Create("r")->AddComponent<Recorder>());
+        rs.back()->tag = "r" + std::to_string(i);
+    }
+    d->targets.assign(rs.begin() + 1, rs.end());
+    trace.clear();
+    Frame(0.0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"r1:disable", "r2:disable", "r3:disable", "r0:start", "r0:update",
+                                               "r0:late"}));
+    trace.clear();
+    rs[2]->SetEnabled(true);
+    Frame(0.0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"r2:enable", "r2:start", "r0:update", "r2:update", "r0:late",
+                                               "r2:late"}));
+}
+
 TEST_F(FrameLoopTest, InactiveObjectGetsCreationHookWhenFirstActivated) {
     auto* parent = GameObject::Create("parent");
     parent->SetActive(false);

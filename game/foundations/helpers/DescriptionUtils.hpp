@@ -1,0 +1,17 @@
+#pragma once
+// The one-line texts that describe an upgrade step on an ability card:
+//   ("Damage", 0.1f) -> "Damage: +10%\n"   ("Amount", 1) -> "Amount: +1\n"
+// A positive step gets a plus sign, a negative one carries its own minus, 0 has none.
+// The percentage uses the decimal separator of the current culture.
+#include <string>
+
+namespace Nocthar {
+
+class DescriptionUtils {
+public:
+    // A fraction shown as a percentage: at most 7 significant digits, trailing zeros dropped.
+    static std::string GetUpgradeDescription(const std::string& upgradeName, float upgrade);
+    static std::string GetUpgradeDescription(const std::string& upgradeName, int upgrade);
+};
+
+}  // namespace Nocthar
