@@ -16,11 +16,7 @@ ENGINE_REGISTER_COMPONENT(MenuButton);
 
 void MenuButton::Init() {
     ReleaseAllKeys();
-    currentIndex = 0;
-    if (menuItems.empty()) return;
-    for (engine::GameObject* item : menuItems) DeselectObject(item);
-    currentSelection = menuItems[0];
-    HighlightSelection();
+    MenuSelection::SelectFirst({menuItems, currentIndex, currentSelection});
 }
 
 void MenuButton::ReleaseAllKeys() {
@@ -40,15 +36,11 @@ void MenuButton::OnChange(bool isHorizontal) {
     }
     if (isHorizontal) {
         const float axis = Input::GetAxis("Horizontal");
-        if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::A)) {
-            ChangeSelection(-1);
+        if (const int32_t key = MenuSelection::HorizontalKeyStep()) {
+            ChangeSelection(key);
             return;
         }
-        if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetKeyDown(KeyCode::D)) {
-            ChangeSelection(1);
-            return;
-        }
-        if (const int32_t step = AxisStep(axis)) ChangeSelection(step);
+        if (const int32_t step = MenuSelection::AxisStep(axis, lastInputTime, cooldown)) ChangeSelection(step);
     } else {
         const float axis = Input::GetAxis("Vertical");
         if (Input::GetKeyDown(KeyCode::UpArrow) || Input::GetKeyDown(KeyCode::W)) {
@@ -60,29 +52,12 @@ void MenuButton::OnChange(bool isHorizontal) {
             return;
         }
         // The stick's up is the list's up: a positive axis moves towards item 0.
-        if (const int32_t step = AxisStep(axis)) ChangeSelection(-step);
+        if (const int32_t step = MenuSelection::AxisStep(axis, lastInputTime, cooldown)) ChangeSelection(-step);
     }
 }
 
-int32_t MenuButton::AxisStep(float axis) {
-    const float now = engine::Time::UnscaledTime();
-    if (!(now - lastInputTime > cooldown)) return 0;
-    int32_t step = 0;
-    if (axis < -0.8f) step = -1;
-    else if (axis > 0.8f) step = 1;
-    if (step != 0) lastInputTime = now;
-    return step;
-}
-
 void MenuButton::ChangeSelection(int32_t direction) {
-    if (menuItems.empty()) return;
-    const int32_t count = static_cast<int32_t>(menuItems.size());
-    if (currentIndex >= 0 && currentIndex < count) DeselectObject(menuItems[static_cast<size_t>(currentIndex)]);
-    currentIndex += direction;
-    if (currentIndex >= count) currentIndex = 0;
-    if (currentIndex < 0) currentIndex = count - 1;
-    currentSelection = menuItems[static_cast<size_t>(currentIndex)];
-    HighlightSelection();
+    MenuSelection::Step({menuItems, currentIndex, currentSelection}, direction);
 }
 
 void MenuButton::HighlightSelection() { MenuSelection::Highlight(currentSelection); }

@@ -38,8 +38,6 @@ public:
 private:
     // Held keys and sticks from before the list was shown do not count.
     void ReleaseAllKeys();
-    // -1, 0 or +1 from the axis, under the cooldown; restarts the cooldown on a move.
-    int32_t AxisStep(float axis);
 };
 
 }  // namespace Nocthar

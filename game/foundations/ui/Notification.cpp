@@ -14,11 +14,7 @@ using engine::KeyCode;
 ENGINE_REGISTER_COMPONENT(Notification);
 
 void Notification::OnStart() {
-    currentIndex = 0;
-    if (menuItems.empty()) return;
-    for (engine::GameObject* item : menuItems) DeselectObject(item);
-    currentSelection = menuItems[0];
-    HighlightSelection();
+    MenuSelection::SelectFirst({menuItems, currentIndex, currentSelection});
 }
 
 void Notification::OnUpdate() {
@@ -28,35 +24,15 @@ void Notification::OnUpdate() {
         return;
     }
     const float axis = Input::GetAxis("Horizontal");
-    if (Input::GetKeyDown(KeyCode::LeftArrow) || Input::GetKeyDown(KeyCode::A)) {
-        ChangeSelection(-1);
+    if (const int32_t key = MenuSelection::HorizontalKeyStep()) {
+        ChangeSelection(key);
         return;
     }
-    if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetKeyDown(KeyCode::D)) {
-        ChangeSelection(1);
-        return;
-    }
-    const float now = engine::Time::UnscaledTime();
-    if (now - lastInputTime > cooldown) {
-        if (axis < -0.8f) {
-            ChangeSelection(-1);
-            lastInputTime = now;
-        } else if (axis > 0.8f) {
-            ChangeSelection(1);
-            lastInputTime = now;
-        }
-    }
+    if (const int32_t step = MenuSelection::AxisStep(axis, lastInputTime, cooldown)) ChangeSelection(step);
 }
 
 void Notification::ChangeSelection(int32_t direction) {
-    if (menuItems.empty()) return;
-    const int32_t count = static_cast<int32_t>(menuItems.size());
-    if (currentIndex >= 0 && currentIndex < count) DeselectObject(menuItems[static_cast<size_t>(currentIndex)]);
-    currentIndex += direction;
-    if (currentIndex >= count) currentIndex = 0;
-    if (currentIndex < 0) currentIndex = count - 1;
-    currentSelection = menuItems[static_cast<size_t>(currentIndex)];
-    HighlightSelection();
+    MenuSelection::Step({menuItems, currentIndex, currentSelection}, direction);
 }
 
 void Notification::HighlightSelection() { MenuSelection::Highlight(currentSelection); }
