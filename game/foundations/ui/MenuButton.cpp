@@ -27,7 +27,11 @@ void MenuButton::ReleaseAllKeys() {
 void MenuButton::OnChange(bool isHorizontal) {
     if (menuItems.empty()) return;
     if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::JoystickButton0)) {
-        if (OnSelected) OnSelected();
+        // A handler may install the next owner's handler: call a copy, not the slot.
+        if (OnSelected) {
+            const engine::Delegate<void()> handler = OnSelected;
+            handler();
+        }
         return;
     }
     if (Input::GetKeyDown(KeyCode::M) || Input::GetKeyDown(KeyCode::JoystickButton6)) {

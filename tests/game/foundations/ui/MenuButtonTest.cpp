@@ -1,3 +1,4 @@
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioListener.hpp"
@@ -219,6 +220,20 @@ TEST_F(MenuButtonTest, ConfirmCallsTheOwnersHandler) {
     EXPECT_EQ(confirmed, 2);
     Frame();
     EXPECT_EQ(confirmed, 2) << "a held button confirms once";
+}
+
+TEST_F(MenuButtonTest, AHandlerMayInstallTheNextOwnersHandler) {
+    MakeList(2);
+    std::vector<std::string> calls;
+    // The first handler hands the list over and then still uses what it captured.
+    const std::string name(64, 'm');  // long enough to live on the heap
+    list->OnSelected = [&calls, name, this] {
+        list->OnSelected = [&calls] { calls.push_back("second"); };
+        calls.push_back(name.substr(0, 1));
+    };
+    Press(KeyCode::Return);
+    Press(KeyCode::Return);
+    EXPECT_EQ(calls, (std::vector<std::string>{"m", "second"}));
 }
 
 TEST_F(MenuButtonTest, ConfirmWithoutAHandlerOrItemsDoesNothing) {
