@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/input/ScriptedInput.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/EventSystem.hpp"
@@ -148,5 +149,21 @@ TEST_F(PointerEventsTest, AHandlerDestroyedOnDownGetsNoUp) {
     Frame();
     Release(-1, {50, 50});
     Step();
+    EXPECT_EQ(EventSystem::PressedObject(-1), nullptr);
+}
+
+TEST_F(PointerEventsTest, AReleaseAndANewPressInOneFrameEndTheFirstPressWithItsClick) {
+    // Through the input module, as a fast double click on a slow frame arrives.
+    ScriptedInput::SetPointer(-1, {50, 50}, true);
+    Frame();
+    ScriptedInput::SetPointer(-1, {50, 50}, false);
+    ScriptedInput::SetPointer(-1, {55, 50}, true);
+    Frame();
+    EXPECT_EQ(leftRec->events, (std::vector<std::string>{"down -1", "up -1", "click -1", "down -1"}));
+    EXPECT_EQ(EventSystem::PressedObject(-1), left->GetGameObject()) << "the button is still held";
+    ScriptedInput::SetPointer(-1, {55, 50}, false);
+    Frame();
+    EXPECT_EQ(leftRec->events,
+              (std::vector<std::string>{"down -1", "up -1", "click -1", "down -1", "up -1", "click -1"}));
     EXPECT_EQ(EventSystem::PressedObject(-1), nullptr);
 }
