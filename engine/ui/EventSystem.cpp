@@ -39,14 +39,20 @@ GameObject* HandlerOf(Graphic* g) {
 
 template <class F>
 void Dispatch(GameObject* go, F&& call) {
-    // Handlers may destroy or disable things: gather first, then check each.
-    std::vector<std::pair<PointerTarget*, LifetimeWatch>> targets;
+    // Handlers may destroy or disable things: gather first, then check each again
+    // before its turn.
+    struct Target {
+        Component* component;
+        PointerTarget* target;
+        LifetimeWatch watch;
+    };
+    std::vector<Target> targets;
     for (size_t i = 0; i < go->ComponentCount(); ++i) {
         Component* c = go->ComponentAt(i);
-        if (auto* t = dynamic_cast<PointerTarget*>(c); t && c->IsActiveAndEnabled()) targets.push_back({t, c->Lifetime()});
+        if (auto* t = dynamic_cast<PointerTarget*>(c); t && c->IsActiveAndEnabled()) targets.push_back({c, t, c->Lifetime()});
     }
-    for (auto& [t, watch] : targets)
-        if (!watch.expired()) call(*t);
+    for (const Target& t : targets)
+        if (!t.watch.expired() && t.component->IsActiveAndEnabled()) call(*t.target);
 }
 
 class EventModule final : public EngineModule {

@@ -167,3 +167,33 @@ TEST_F(PointerEventsTest, AReleaseAndANewPressInOneFrameEndTheFirstPressWithItsC
               (std::vector<std::string>{"down -1", "up -1", "click -1", "down -1", "up -1", "click -1"}));
     EXPECT_EQ(EventSystem::PressedObject(-1), nullptr);
 }
+
+namespace {
+// Takes its own object away when pressed.
+struct SelfDestroyer : Component, PointerTarget {
+    void OnPointerDown(const PointerEventData&) override { Destroy(GetGameObject()); }
+};
+struct Disabler : Component, PointerTarget {
+    Component* other = nullptr;
+    void OnPointerDown(const PointerEventData&) override { other->SetEnabled(false); }
+};
+}  // namespace
+
+TEST_F(PointerEventsTest, HandlersTakenAwayByAnEarlierHandlerGetNothing) {
+    RectTransform* pad = MakeRect(canvas->GetGameObject(), "Pad", {0, 0}, {0, 0}, {0, 0}, {400, 0}, {100, 100});
+    MakeImage(pad, Color::White());
+    pad->GetGameObject()->AddComponent<SelfDestroyer>();
+    auto* after = pad->GetGameObject()->AddComponent<Recorder>();
+    Press(-1, {450, 50});
+    Step();
+    EXPECT_TRUE(after->events.empty()) << "its object is being destroyed";
+
+    auto* disabler = right->GetGameObject()->AddComponent<Disabler>();
+    // The recorder of the right pad was added before the disabler: give it a later one.
+    auto* later = right->GetGameObject()->AddComponent<Recorder>();
+    disabler->other = later;
+    Press(0, {250, 50});
+    Step();
+    EXPECT_EQ(rightRec->events, (std::vector<std::string>{"down 0"}));
+    EXPECT_TRUE(later->events.empty()) << "switched off before its turn";
+}
