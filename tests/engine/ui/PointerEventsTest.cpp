@@ -173,6 +173,11 @@ namespace {
 struct SelfDestroyer : Component, PointerTarget {
     void OnPointerDown(const PointerEventData&) override { Destroy(GetGameObject()); }
 };
+// Writes to a list that outlives it.
+struct Witness : Component, PointerTarget {
+    std::vector<std::string>* seen = nullptr;
+    void OnPointerDown(const PointerEventData&) override { seen->push_back("down"); }
+};
 struct Disabler : Component, PointerTarget {
     Component* other = nullptr;
     void OnPointerDown(const PointerEventData&) override { other->SetEnabled(false); }
@@ -183,10 +188,11 @@ TEST_F(PointerEventsTest, HandlersTakenAwayByAnEarlierHandlerGetNothing) {
     RectTransform* pad = MakeRect(canvas->GetGameObject(), "Pad", {0, 0}, {0, 0}, {0, 0}, {400, 0}, {100, 100});
     MakeImage(pad, Color::White());
     pad->GetGameObject()->AddComponent<SelfDestroyer>();
-    auto* after = pad->GetGameObject()->AddComponent<Recorder>();
+    std::vector<std::string> seen;
+    pad->GetGameObject()->AddComponent<Witness>()->seen = &seen;
     Press(-1, {450, 50});
     Step();
-    EXPECT_TRUE(after->events.empty()) << "its object is being destroyed";
+    EXPECT_TRUE(seen.empty()) << "its object is being destroyed";
 
     auto* disabler = right->GetGameObject()->AddComponent<Disabler>();
     // The recorder of the right pad was added before the disabler: give it a later one.
