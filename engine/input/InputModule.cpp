@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Pointers.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/input/Gamepad.hpp"
 #include "engine/input/Input.hpp"
@@ -165,12 +166,16 @@ struct InputModule::Sdl {
         return {static_cast<float>(x) * sx, static_cast<float>(Screen::Height()) - static_cast<float>(y) * sy};
     }
 
+    // The lowest id that no finger holds and no sample still shows: a finger lifted
+    // this frame keeps its sample (with its release) until the next frame, so a new
+    // finger landing in the same frame must not take it over.
     int FingerId(SDL_FingerID finger) {
         auto it = fingers.find(finger);
         if (it != fingers.end()) return it->second;
         int id = 0;
         for (bool taken = true; taken; ++id) {
-            taken = std::any_of(fingers.begin(), fingers.end(), [&](const auto& f) { return f.second == id; });
+            taken = Pointers::Find(id) != nullptr ||
+                    std::any_of(fingers.begin(), fingers.end(), [&](const auto& f) { return f.second == id; });
             if (!taken) break;
         }
         fingers[finger] = id;

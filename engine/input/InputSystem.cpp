@@ -15,17 +15,30 @@ struct LayoutEntry {
     std::array<ResolvedControl, GAMEPAD_CONTROL_COUNT> controls;
 };
 
+// A record's bytes live in the queue's shared byte buffer.
 struct QueuedState {
     int deviceId;
     uint32_t format;
+    size_t offset;
+    size_t size;
+};
+
+// Two queues used in turn (one filling while the other is applied), so that a steady
+// stream of state records reuses their storage instead of allocating per record.
+struct StateQueue {
+    std::vector<QueuedState> records;
     std::vector<uint8_t> bytes;
+    void Clear() {
+        records.clear();
+        bytes.clear();
+    }
 };
 
 struct SystemState {
     std::vector<LayoutEntry> layouts;
     std::vector<std::unique_ptr<Gamepad>> devices;
     std::vector<Gamepad*> gamepads;
-    std::vector<QueuedState> queue;
+    StateQueue queue, applying;
     int nextId = 1;
 };
 
@@ -110,7 +123,7 @@ void InputSystem::RemoveDevice(InputDevice* device) {
     if (it == s.devices.end()) return;
     const int id = (*it)->DeviceId();
     (*it)->OnRemoved();
-    std::erase_if(s.queue, [&](const QueuedState& q) { return q.deviceId == id; });
+    std::erase_if(s.queue.records, [&](const QueuedState& q) { return q.deviceId == id; });
     std::erase(s.gamepads, it->get());
     s.devices.erase(it);
 }
@@ -130,29 +143,34 @@ bool InputSystem::QueueStateEvent(InputDevice* device, uint32_t format, const vo
         return false;
     }
     const auto* bytes = static_cast<const uint8_t*>(data);
-    s.queue.push_back({pad->DeviceId(), format, std::vector<uint8_t>(bytes, bytes + size)});
+    s.queue.records.push_back({pad->DeviceId(), format, s.queue.bytes.size(), size});
+    s.queue.bytes.insert(s.queue.bytes.end(), bytes, bytes + size);
     return true;
 }
 
 void InputSystem::Update() {
     auto& s = S();
-    if (s.queue.empty()) return;
-    std::vector<QueuedState> queue;
-    queue.swap(s.queue);
-    for (auto& q : queue) {
+    if (s.queue.records.empty()) return;
+    // Records queued while these apply wait for the next update.
+    std::swap(s.queue, s.applying);
+    for (const QueuedState& q : s.applying.records) {
         for (auto& d : s.devices) {
             if (d->DeviceId() != q.deviceId) continue;
-            d->state_ = std::move(q.bytes);
+            // Same size as the device's record (checked when queued): copied in place.
+            const uint8_t* from = s.applying.bytes.data() + q.offset;
+            std::copy(from, from + q.size, d->state_.begin());
             d->MakeCurrent();
         }
     }
+    s.applying.Clear();
 }
 
 void InputSystem::Reset() {
     auto& s = S();
     while (!s.devices.empty()) RemoveDevice(s.devices.back().get());
     s.layouts.clear();
-    s.queue.clear();
+    s.queue.Clear();
+    s.applying.Clear();
     s.nextId = 1;
 }
 

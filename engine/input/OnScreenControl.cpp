@@ -19,11 +19,21 @@ Virtual& V() {
     return v;
 }
 
+// The connected virtual pad, known by its interface: after the input system's reset
+// another pad may live where the old one was, so a kept pointer proves nothing.
+Gamepad* Connected() {
+    for (Gamepad* g : InputSystem::Gamepads())
+        if (g->Description().interfaceName == OnScreenControl::DEVICE_INTERFACE) return g;
+    return nullptr;
+}
+
 // The virtual pad, made on first use and again after the input system's reset.
 Gamepad* Pad() {
     auto& v = V();
-    const auto& pads = InputSystem::Gamepads();
-    if (v.pad && std::find(pads.begin(), pads.end(), v.pad) != pads.end()) return v.pad;
+    if (Gamepad* g = Connected()) {
+        v.pad = g;
+        return g;
+    }
     InputDeviceDescription d;
     d.interfaceName = OnScreenControl::DEVICE_INTERFACE;
     d.product = "On-screen Gamepad";
@@ -42,11 +52,7 @@ int ButtonBit(const std::string& control) {
 
 }  // namespace
 
-Gamepad* OnScreenControl::Device() {
-    auto& v = V();
-    const auto& pads = InputSystem::Gamepads();
-    return v.pad && std::find(pads.begin(), pads.end(), v.pad) != pads.end() ? v.pad : nullptr;
-}
+Gamepad* OnScreenControl::Device() { return Connected(); }
 
 bool OnScreenControl::SendValueToControl(Vector2 value) { return Send(value, true); }
 bool OnScreenControl::SendValueToControl(float value) { return Send({value, 0}, false); }

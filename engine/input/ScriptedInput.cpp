@@ -46,11 +46,16 @@ int ButtonIndex(int button) {
     return button >= first ? button - first : button;
 }
 
-// The scripted pad may have been removed through the input system directly.
+constexpr const char* INTERFACE = "Scripted";
+
+// The scripted pad may have been removed through the input system directly, and
+// another pad may since live at its address: it is known by its interface too.
 void Forget() {
     auto& s = S();
     const auto& pads = InputSystem::Gamepads();
-    if (s.pad && std::find(pads.begin(), pads.end(), s.pad) == pads.end()) s.pad = nullptr;
+    if (s.pad && (std::find(pads.begin(), pads.end(), s.pad) == pads.end() ||
+                  s.pad->Description().interfaceName != INTERFACE))
+        s.pad = nullptr;
 }
 
 void Connect(const std::string& name) {
@@ -58,7 +63,7 @@ void Connect(const std::string& name) {
     Forget();
     if (s.pad) return;
     InputDeviceDescription d;
-    d.interfaceName = "Scripted";
+    d.interfaceName = INTERFACE;
     d.product = name;
     s.pad = InputSystem::AddDevice(d);
     s.state = GamepadState{};

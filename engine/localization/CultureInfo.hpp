@@ -23,7 +23,13 @@ public:
     template <class T>
         requires std::is_arithmetic_v<T>
     std::string FormatN0(T value) const {
-        return GroupDigits(Rounded(Shortest(value), 0));
+        // Whole numbers are written exactly: through a double, 64-bit ones above 2^53
+        // would come out as a neighbour.
+        if constexpr (std::is_integral_v<T>) {
+            return GroupDigits(std::to_string(value));
+        } else {
+            return GroupDigits(Rounded(Shortest(value), 0));
+        }
     }
     std::string FormatGeneral(float value) const;
     template <class T>

@@ -7,51 +7,51 @@
 
 namespace engine {
 
-Material::Property& Material::Slot(const std::string& name, Kind kind) {
+Material::Property& Material::Slot(std::string_view name, Kind kind) {
     for (auto& p : properties_)
         if (p.name == name) {
             p.kind = kind;
             return p;
         }
     Property p;
-    p.name = name;
+    p.name = std::string(name);
     p.kind = kind;
     properties_.push_back(std::move(p));
     return properties_.back();
 }
 
-const Material::Property* Material::Find(const std::string& name) const {
+const Material::Property* Material::Find(std::string_view name) const {
     for (const auto& p : properties_)
         if (p.name == name) return &p;
     return nullptr;
 }
 
-void Material::SetFloat(const std::string& name, float value) { Slot(name, Kind::Float).f = value; }
-void Material::SetInt(const std::string& name, int value) { Slot(name, Kind::Int).i = value; }
-void Material::SetVector(const std::string& name, Vector4 value) { Slot(name, Kind::Vector).v = value; }
-void Material::SetTexture(const std::string& name, Texture* texture) { Slot(name, Kind::Tex).t = texture; }
+void Material::SetFloat(std::string_view name, float value) { Slot(name, Kind::Float).f = value; }
+void Material::SetInt(std::string_view name, int value) { Slot(name, Kind::Int).i = value; }
+void Material::SetVector(std::string_view name, Vector4 value) { Slot(name, Kind::Vector).v = value; }
+void Material::SetTexture(std::string_view name, Texture* texture) { Slot(name, Kind::Tex).t = texture; }
 
 // A float read as an int and the other way round follow the value, as shader
 // properties do.
-float Material::GetFloat(const std::string& name) const {
+float Material::GetFloat(std::string_view name) const {
     const Property* p = Find(name);
     if (!p) return 0;
     return p->kind == Kind::Int ? static_cast<float>(p->i) : p->f;
 }
-int Material::GetInt(const std::string& name) const {
+int Material::GetInt(std::string_view name) const {
     const Property* p = Find(name);
     if (!p) return 0;
     return p->kind == Kind::Float ? static_cast<int>(p->f) : p->i;
 }
-Vector4 Material::GetVector(const std::string& name) const {
+Vector4 Material::GetVector(std::string_view name) const {
     const Property* p = Find(name);
     return p && p->kind == Kind::Vector ? p->v : Vector4{};
 }
-Texture* Material::GetTexture(const std::string& name) const {
+Texture* Material::GetTexture(std::string_view name) const {
     const Property* p = Find(name);
     return p && p->kind == Kind::Tex ? p->t : nullptr;
 }
-bool Material::HasProperty(const std::string& name) const { return Find(name) != nullptr; }
+bool Material::HasProperty(std::string_view name) const { return Find(name) != nullptr; }
 
 std::unique_ptr<Material> Material::Clone() const {
     auto m = std::make_unique<Material>(mode_);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Asset.hpp"
@@ -33,16 +34,18 @@ public:
     RenderMode Mode() const { return mode_; }
     void SetMode(RenderMode mode) { mode_ = mode; }
 
-    void SetFloat(const std::string& name, float value);
-    void SetInt(const std::string& name, int value);
-    void SetVector(const std::string& name, Vector4 value);
-    void SetTexture(const std::string& name, Texture* texture);
+    // Names are looked up as views, so that a name longer than the short-string buffer
+    // ("_TempResetOffset") costs no allocation on the per-frame reads and writes.
+    void SetFloat(std::string_view name, float value);
+    void SetInt(std::string_view name, int value);
+    void SetVector(std::string_view name, Vector4 value);
+    void SetTexture(std::string_view name, Texture* texture);
     // An absent property reads as 0, a zero vector or no texture.
-    float GetFloat(const std::string& name) const;
-    int GetInt(const std::string& name) const;
-    Vector4 GetVector(const std::string& name) const;
-    Texture* GetTexture(const std::string& name) const;
-    bool HasProperty(const std::string& name) const;
+    float GetFloat(std::string_view name) const;
+    int GetInt(std::string_view name) const;
+    Vector4 GetVector(std::string_view name) const;
+    Texture* GetTexture(std::string_view name) const;
+    bool HasProperty(std::string_view name) const;
 
     Texture* MainTexture() const { return GetTexture("_MainTex"); }
     void SetMainTexture(Texture* texture) { SetTexture("_MainTex", texture); }
@@ -63,8 +66,8 @@ private:
         Vector4 v;
         Texture* t = nullptr;
     };
-    Property& Slot(const std::string& name, Kind kind);
-    const Property* Find(const std::string& name) const;
+    Property& Slot(std::string_view name, Kind kind);
+    const Property* Find(std::string_view name) const;
 
     RenderMode mode_ = RenderMode::Normal;
     // A handful of properties each: a flat list beats a map.

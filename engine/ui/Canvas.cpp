@@ -26,7 +26,14 @@ std::vector<Canvas*>& List() {
 const std::vector<Canvas*>& Sorted() {
     static std::vector<Canvas*> sorted;
     sorted = List();
-    std::stable_sort(sorted.begin(), sorted.end(), [](Canvas* a, Canvas* b) { return a->SortingOrder() < b->SortingOrder(); });
+    // Insertion sort: stable and in place (std::stable_sort takes a buffer on every
+    // call, and this runs every frame); there are only a handful of canvases.
+    for (size_t i = 1; i < sorted.size(); ++i) {
+        Canvas* c = sorted[i];
+        size_t j = i;
+        for (; j > 0 && sorted[j - 1]->SortingOrder() > c->SortingOrder(); --j) sorted[j] = sorted[j - 1];
+        sorted[j] = c;
+    }
     return sorted;
 }
 

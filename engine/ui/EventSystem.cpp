@@ -39,14 +39,20 @@ GameObject* HandlerOf(Graphic* g) {
 
 template <class F>
 void Dispatch(GameObject* go, F&& call) {
-    // Handlers may destroy or disable things: gather first, then check each.
-    std::vector<std::pair<PointerTarget*, LifetimeWatch>> targets;
+    // Handlers may destroy or disable things: gather first, then check each again
+    // before its turn.
+    struct Target {
+        Component* component;
+        PointerTarget* target;
+        LifetimeWatch watch;
+    };
+    std::vector<Target> targets;
     for (size_t i = 0; i < go->ComponentCount(); ++i) {
         Component* c = go->ComponentAt(i);
-        if (auto* t = dynamic_cast<PointerTarget*>(c); t && c->IsActiveAndEnabled()) targets.push_back({t, c->Lifetime()});
+        if (auto* t = dynamic_cast<PointerTarget*>(c); t && c->IsActiveAndEnabled()) targets.push_back({c, t, c->Lifetime()});
     }
-    for (auto& [t, watch] : targets)
-        if (!watch.expired()) call(*t);
+    for (const Target& t : targets)
+        if (!t.watch.expired() && t.component->IsActiveAndEnabled()) call(*t.target);
 }
 
 class EventModule final : public EngineModule {
@@ -89,16 +95,24 @@ void EventSystem::Process() {
     // A copy, since handlers may touch the samples; kept to reuse its storage.
     static std::vector<PointerSample> samples;
     samples = Pointers::All();
+    // Ends the press that a pointer holds, if any.
+    auto releaseHeld = [&](const PointerSample& s, bool mayClick) {
+        auto it = std::find_if(presses.begin(), presses.end(), [&](const Press& p) { return p.id == s.id; });
+        if (it == presses.end()) return;
+        Press press = *it;
+        presses.erase(it);
+        Release(press, s.position, mayClick);
+    };
     for (const PointerSample& s : samples) {
         auto held = std::find_if(presses.begin(), presses.end(), [&](const Press& p) { return p.id == s.id; });
         if (held != presses.end()) held->lastPosition = s.position;
+        // Both edges and held at the end: it went up and down again within the frame,
+        // so the release ends the earlier press (with its click) before the new one.
+        const bool releaseFirst = s.pressedThisFrame && s.releasedThisFrame && s.down;
+        if (releaseFirst) releaseHeld(s, true);
         if (s.pressedThisFrame) {
-            if (held != presses.end()) {
-                // A second press without a release: the first one ends here.
-                Press old = *held;
-                presses.erase(held);
-                Release(old, s.position, false);
-            }
+            // A second press without a release: the first one ends here.
+            releaseHeld(s, false);
             GameObject* target = HandlerAt(s.position);
             if (target) {
                 Component* c = FirstTarget(target);
@@ -107,14 +121,7 @@ void EventSystem::Process() {
                 Dispatch(target, [&](PointerTarget& t) { t.OnPointerDown(e); });
             }
         }
-        if (s.releasedThisFrame) {
-            auto it = std::find_if(presses.begin(), presses.end(), [&](const Press& p) { return p.id == s.id; });
-            if (it != presses.end()) {
-                Press press = *it;
-                presses.erase(it);
-                Release(press, s.position, true);
-            }
-        }
+        if (s.releasedThisFrame && !releaseFirst) releaseHeld(s, true);
     }
     // Pointers gone without a release (a cancelled touch).
     for (size_t i = 0; i < presses.size();) {

@@ -201,3 +201,24 @@ TEST_F(InputDeviceLayerTest, ResetForgetsLayoutsAndDevices) {
     EXPECT_FALSE(InputSystem::HasLayout("TestPad"));
     EXPECT_TRUE(InputSystem::Gamepads().empty());
 }
+
+TEST_F(InputDeviceLayerTest, StateRecordsApplyInOrderIntoTheDevicesOwnStorage) {
+    InputDeviceDescription d;
+    d.interfaceName = "SDL";
+    Gamepad* pad = InputSystem::AddDevice(d);
+    const uint8_t* storage = pad->State().data();
+    // A stick moving every frame, and two records queued within one frame.
+    for (int i = 1; i <= 4; ++i) {
+        GamepadState s;
+        s.leftStickX = 0.1f * static_cast<float>(i);
+        ASSERT_TRUE(InputSystem::QueueStateEvent(pad, s));
+        if (i == 4) {
+            s.leftStickX = -0.5f;
+            ASSERT_TRUE(InputSystem::QueueStateEvent(pad, s));
+        }
+        Frame();
+        EXPECT_FLOAT_EQ(pad->LeftStick().x, i == 4 ? -0.5f : 0.1f * static_cast<float>(i));
+        // No fresh buffer per record: a steady stream of records allocates nothing.
+        EXPECT_EQ(pad->State().data(), storage);
+    }
+}

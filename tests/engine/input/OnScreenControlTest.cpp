@@ -2,8 +2,11 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/input/Gamepad.hpp"
 #include "engine/input/InputAction.hpp"
+#include "engine/input/InputSystem.hpp"
 #include "engine/input/OnScreenControl.hpp"
+#include "engine/input/ScriptedInput.hpp"
 #include "support/EngineTest.hpp"
 
 using namespace engine;
@@ -53,4 +56,38 @@ TEST_F(OnScreenControlTest, ButtonPathAndBadPath) {
     bad->Move({1, 0});
     bad->Move({1, 0});
     EXPECT_EQ(log.Count("On-screen control bad: no gamepad control at \"<Keyboard>/space\""), 1);
+}
+
+TEST_F(OnScreenControlTest, AfterAResetTheOnScreenPadIsMadeAfreshAndNeverTakesAnotherPad) {
+    auto* stick = GameObject::Create("stick")->AddComponent<TestStick>();
+    stick->Move({0, 1});
+    Frame();
+    ASSERT_NE(OnScreenControl::Device(), nullptr);
+    engine::Application::Reset();
+    // A pad connected after the reset may sit where the old on-screen pad was.
+    ScriptedInput::ConnectJoystick();
+    Frame();
+    ASSERT_NE(ScriptedInput::Joystick(), nullptr);
+    EXPECT_EQ(OnScreenControl::Device(), nullptr) << "no on-screen control has sent a value since the reset";
+    auto* again = GameObject::Create("stick")->AddComponent<TestStick>();
+    again->Move({1, 0});
+    Frame();
+    EXPECT_NE(OnScreenControl::Device(), ScriptedInput::Joystick());
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f) << "polling ignores the on-screen pad";
+    EXPECT_TRUE(Input::IsJoystickConnected());
+}
+
+TEST_F(OnScreenControlTest, ScriptedInputForgetsItsPadWhenItIsRemovedUnderIt) {
+    ScriptedInput::ConnectJoystick();
+    Frame();
+    InputSystem::RemoveDevice(ScriptedInput::Joystick());
+    InputDeviceDescription d;
+    d.interfaceName = "SDL";
+    Gamepad* other = InputSystem::AddDevice(d);  // may take the freed address
+    EXPECT_EQ(ScriptedInput::Joystick(), nullptr);
+    ScriptedInput::PressButton(0);
+    Frame();
+    EXPECT_NE(ScriptedInput::Joystick(), other);
+    EXPECT_FALSE(other->IsPressed(GamepadControl::ButtonSouth)) << "the scripted press went to a pad of its own";
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::JoystickButton0));
 }

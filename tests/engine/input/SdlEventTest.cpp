@@ -110,3 +110,31 @@ TEST_F(SdlEventTest, FingersGetTheLowestFreeIds) {
     EXPECT_TRUE(Pointers::Find(0)->pressedThisFrame) << "a new finger takes the freed id 0";
     EXPECT_TRUE(Pointers::Find(1)->down);
 }
+
+TEST_F(SdlEventTest, AFingerLiftedAndANewOneDownInOneFrameKeepTheirOwnIds) {
+    Screen::SetSize(1000, 500);
+    Queue(Finger(SDL_FINGERDOWN, 77, 0.1f, 0.5f));
+    Frame();
+    // One finger leaves and another lands before the next frame.
+    Queue(Finger(SDL_FINGERUP, 77, 0.1f, 0.5f));
+    Queue(Finger(SDL_FINGERDOWN, 5, 0.9f, 0.5f));
+    Frame();
+    const PointerSample* gone = Pointers::Find(0);
+    ASSERT_NE(gone, nullptr);
+    EXPECT_TRUE(gone->releasedThisFrame);
+    EXPECT_FALSE(gone->pressedThisFrame);
+    EXPECT_FALSE(gone->down);
+    EXPECT_EQ(gone->position, Vector2(100, 250)) << "the lifted finger keeps where it left";
+    const PointerSample* landed = Pointers::Find(1);
+    ASSERT_NE(landed, nullptr);
+    EXPECT_TRUE(landed->pressedThisFrame);
+    EXPECT_TRUE(landed->down);
+    EXPECT_EQ(landed->position, Vector2(900, 250));
+
+    Frame();
+    EXPECT_EQ(Pointers::Find(0), nullptr);
+    Queue(Finger(SDL_FINGERDOWN, 9, 0.5f, 0.5f));
+    Frame();
+    ASSERT_NE(Pointers::Find(0), nullptr);
+    EXPECT_TRUE(Pointers::Find(0)->pressedThisFrame) << "id 0 is free again a frame later";
+}

@@ -1,3 +1,4 @@
+#include <cstdint>
 #include <gtest/gtest.h>
 
 #include "engine/localization/CultureInfo.hpp"
@@ -78,4 +79,12 @@ TEST(CultureInfoTest, CultureByLocaleCode) {
     EXPECT_EQ(&CultureInfo::ForLocale("de-DE"), &CultureInfo::German());
     EXPECT_EQ(&CultureInfo::ForLocale("en"), &CultureInfo::English());
     EXPECT_EQ(&CultureInfo::ForLocale("xx"), &CultureInfo::English());
+}
+
+TEST(CultureInfoTest, N0WritesWholeNumbersExactly) {
+    // Beyond 2^53 a double cannot hold every integer.
+    EXPECT_EQ(CultureInfo::English().FormatN0(int64_t{9007199254740993}), "9,007,199,254,740,993");
+    EXPECT_EQ(CultureInfo::German().FormatN0(INT64_MIN), "-9.223.372.036.854.775.808");
+    EXPECT_EQ(CultureInfo::English().FormatN0(UINT64_MAX), "18,446,744,073,709,551,615");
+    EXPECT_EQ(CultureInfo::English().FormatN0(0), "0");
 }

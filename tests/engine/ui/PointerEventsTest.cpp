@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.hpp"
+#include "engine/input/ScriptedInput.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/EventSystem.hpp"
@@ -149,4 +150,56 @@ TEST_F(PointerEventsTest, AHandlerDestroyedOnDownGetsNoUp) {
     Release(-1, {50, 50});
     Step();
     EXPECT_EQ(EventSystem::PressedObject(-1), nullptr);
+}
+
+TEST_F(PointerEventsTest, AReleaseAndANewPressInOneFrameEndTheFirstPressWithItsClick) {
+    // Through the input module, as a fast double click on a slow frame arrives.
+    ScriptedInput::SetPointer(-1, {50, 50}, true);
+    Frame();
+    ScriptedInput::SetPointer(-1, {50, 50}, false);
+    ScriptedInput::SetPointer(-1, {55, 50}, true);
+    Frame();
+    EXPECT_EQ(leftRec->events, (std::vector<std::string>{"down -1", "up -1", "click -1", "down -1"}));
+    EXPECT_EQ(EventSystem::PressedObject(-1), left->GetGameObject()) << "the button is still held";
+    ScriptedInput::SetPointer(-1, {55, 50}, false);
+    Frame();
+    EXPECT_EQ(leftRec->events,
+              (std::vector<std::string>{"down -1", "up -1", "click -1", "down -1", "up -1", "click -1"}));
+    EXPECT_EQ(EventSystem::PressedObject(-1), nullptr);
+}
+
+namespace {
+// Takes its own object away when pressed.
+struct SelfDestroyer : Component, PointerTarget {
+    void OnPointerDown(const PointerEventData&) override { Destroy(GetGameObject()); }
+};
+// Writes to a list that outlives it.
+struct Witness : Component, PointerTarget {
+    std::vector<std::string>* seen = nullptr;
+    void OnPointerDown(const PointerEventData&) override { seen->push_back("down"); }
+};
+struct Disabler : Component, PointerTarget {
+    Component* other = nullptr;
+    void OnPointerDown(const PointerEventData&) override { other->SetEnabled(false); }
+};
+}  // namespace
+
+TEST_F(PointerEventsTest, HandlersTakenAwayByAnEarlierHandlerGetNothing) {
+    RectTransform* pad = MakeRect(canvas->GetGameObject(), "Pad", {0, 0}, {0, 0}, {0, 0}, {400, 0}, {100, 100});
+    MakeImage(pad, Color::White());
+    pad->GetGameObject()->AddComponent<SelfDestroyer>();
+    std::vector<std::string> seen;
+    pad->GetGameObject()->AddComponent<Witness>()->seen = &seen;
+    Press(-1, {450, 50});
+    Step();
+    EXPECT_TRUE(seen.empty()) << "its object is being destroyed";
+
+    auto* disabler = right->GetGameObject()->AddComponent<Disabler>();
+    // The recorder of the right pad was added before the disabler: give it a later one.
+    auto* later = right->GetGameObject()->AddComponent<Recorder>();
+    disabler->other = later;
+    Press(0, {250, 50});
+    Step();
+    EXPECT_EQ(rightRec->events, (std::vector<std::string>{"down 0"}));
+    EXPECT_TRUE(later->events.empty()) << "switched off before its turn";
 }

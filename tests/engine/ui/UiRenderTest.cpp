@@ -179,3 +179,24 @@ TEST_F(TextLabelRenderTest, AScaledPanelStretchesItsLabels) {
     panel->GetTransform()->SetLocalScale({0, 0, 1});
     EXPECT_EQ(LitPixels(*Graphics::RenderFrame()).count, 0);
 }
+
+TEST_F(UiTest, CanvasesDrawAndCatchPointersByOrderThenByEnableOrder) {
+    // Three full-screen canvases over one another: orders 1, 0, 1 in enable order.
+    const Color colours[] = {{1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}};
+    const int orders[] = {1, 0, 1};
+    Image* images[3];
+    for (int i = 0; i < 3; ++i) {
+        Canvas* c = MakeCanvas();
+        c->SetSortingOrder(orders[i]);
+        RectTransform* rt = MakeRect(c->GetGameObject(), "Cover", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+        images[i] = MakeImage(rt, colours[i]);
+    }
+    auto img = Graphics::RenderFrame();
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->Pixel(640, 360), 0x0000FFFFu) << "the later of the two order-1 canvases is on top";
+    EXPECT_EQ(Canvas::RaycastAll({640, 360}), images[2]);
+    images[2]->GetGameObject()->SetActive(false);
+    img = Graphics::RenderFrame();
+    EXPECT_EQ(img->Pixel(640, 360), RED);
+    EXPECT_EQ(Canvas::RaycastAll({640, 360}), images[0]);
+}
