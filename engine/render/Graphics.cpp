@@ -51,6 +51,11 @@ public:
         while ((n = SDL_PeepEvents(events, 16, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT)) > 0) {
             (void)n;
         }
+        // Events no module takes (display, clipboard, drop, audio device, render, user...)
+        // would fill SDL's queue until new input is dropped. The input module takes the
+        // keyboard, mouse, controller and touch range itself, so that range stays.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_KEYDOWN - 1);
+        SDL_FlushEvents(SDL_DOLLARGESTURE, SDL_LASTEVENT);
         SyncScreenSize();
     }
 

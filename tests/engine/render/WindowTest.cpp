@@ -133,6 +133,19 @@ TEST_F(WindowTest, OpensAResizableWindowAndCapturesAFrame) {
     EXPECT_EQ(Screen::Width(), 400);
     EXPECT_EQ(Screen::Height(), 300);
 
+    // Events no module takes do not pile up in SDL's queue.
+    for (int i = 0; i < 1000; ++i) {
+        SDL_Event user{};
+        user.type = SDL_USEREVENT;
+        SDL_PushEvent(&user);
+        SDL_Event clip{};
+        clip.type = SDL_CLIPBOARDUPDATE;
+        SDL_PushEvent(&clip);
+    }
+    Application::RunFrame(1.0 / 60);
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_KEYDOWN - 1), 0);
+    EXPECT_EQ(SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_DOLLARGESTURE, SDL_LASTEVENT), 0);
+
     // A quit request from the window system ends the loop.
     SDL_Event quit{};
     quit.type = SDL_QUIT;
