@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, an active flag, a layer, a transform, components and
 // children. A GameObject owns its children and its components; a Scene owns its roots.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -126,6 +127,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;
+    int32_t destroySlot_ = -1;  // its place in the destruction queue, -1 when not queued
     int layer_ = 0;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;

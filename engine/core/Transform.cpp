@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -130,6 +131,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                        ps.z != 0 ? worldScale.z / ps.z : 0};
     }
     go->PropagateActive(go->ParentActive());
+    Runtime::Reparented(go);
 }
 
 size_t Transform::ChildCount() const { return GetGameObject()->ChildCount(); }
