@@ -113,6 +113,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     std::unique_ptr<GameObject> owned = go->DetachFromOwner();
     if (!owned) return;
+    ++reparentCount_;
     if (newParent) {
         go->parent_ = newParent;
         go->SetSceneRecursive(newParent->scene_);
