@@ -133,6 +133,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    // Added to an object being destroyed: it goes with it and gets no hooks.
+    raw->destroyRequested_ = destroyRequested_;
     components_.push_back(std::move(c));
     if (activeInHierarchy_) Runtime::ActivateComponent(raw);
 }

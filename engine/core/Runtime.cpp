@@ -59,7 +59,8 @@ void Runtime::ActivateComponent(Component* c) {
 }
 
 void Runtime::DeactivateComponent(Component* c) {
-    if (!c->running_) return;
+    // A component being destroyed gets its disable hook with its destruction.
+    if (!c->running_ || c->destroyRequested_) return;
     c->running_ = false;
     Forget(c);
     CallHook(c, "OnDisable", [&] { c->OnDisable(); });

@@ -77,3 +77,50 @@ TEST_F(DestroyQueueTest, ChildMovedOutOfADestroyedParentIsStillDestroyed) {
     EXPECT_EQ(Count("child"), 1);
     EXPECT_EQ(SceneManager::ActiveScene().RootCount(), 0u);
 }
+
+// From the request on the object gets no hooks and no routines: not from a switch-off
+// before the end of the frame, nor on a component added after the request.
+TEST_F(DestroyQueueTest, NoHooksOrRoutinesAfterTheRequest) {
+    struct Trace : Component {
+        std::vector<std::string>* out = nullptr;
+        void OnCreate() override { Log("create"); }
+        void OnEnable() override { Log("enable"); }
+        void OnDisable() override { Log("disable"); }
+        void OnDestroy() override { Log("destroy"); }
+        void Log(const char* what) {
+            if (out) out->push_back(what);
+        }
+    };
+    std::vector<std::string> first, added;
+    auto* go = GameObject::Create("go");
+    go->AddComponent<Trace>()->out = &first;
+    first.clear();
+    Destroy(go);
+    go->SetActive(false);
+    go->SetActive(true);
+    EXPECT_TRUE(first.empty());
+    struct Late : Trace {
+        void OnCreate() override {
+            Trace::OnCreate();
+            created = true;
+        }
+        bool created = false;
+    };
+    auto* late = go->AddComponent<Late>();
+    EXPECT_FALSE(late->created);
+    EXPECT_FALSE(late->IsActiveAndEnabled());
+    struct R {
+        static Routine Forever(int* steps) {
+            for (;;) {
+                ++*steps;
+                co_await NextFrame();
+            }
+        }
+    };
+    int steps = 0;
+    EXPECT_FALSE(late->StartRoutine(R::Forever(&steps)).IsRunning());
+    EXPECT_EQ(steps, 0);
+    Frame(0.0);
+    // The one disable and destroy of the object's end.
+    EXPECT_EQ(first, (std::vector<std::string>{"disable", "destroy"}));
+}
