@@ -121,6 +121,7 @@ private:
     // Takes this object out of its parent's children or its scene's roots.
     std::unique_ptr<GameObject> DetachFromOwner();
     void PropagateActive(bool parentActive);
+    void PropagateToChildren(bool active);
     bool ParentActive() const;
 
     std::string name_;
@@ -128,6 +129,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;
     int32_t destroySlot_ = -1;  // its place in the destruction queue, -1 when not queued
+    uint32_t childEdits_ = 0;   // counts changes of children_, so a walk over them can tell
     int layer_ = 0;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;

@@ -258,7 +258,13 @@ void Runtime::TearDown(GameObject* go) {
     }
     go->destroyRequested_ = true;
     go->activeInHierarchy_ = false;
-    for (size_t i = 0; i < go->children_.size(); ++i) TearDown(go->children_[i].get());
+    // Hooks may move children in or out: then start over (a child done runs no hook again).
+    size_t i = 0;
+    while (i < go->children_.size()) {
+        const uint32_t edits = go->childEdits_;
+        TearDown(go->children_[i].get());
+        i = go->childEdits_ == edits ? i + 1 : 0;
+    }
 }
 
 void Runtime::ProcessDestroyQueue() {
