@@ -197,3 +197,28 @@ TEST_F(HierarchyTest, ChildMovedAwayByADestroyHookLeavesNoSiblingWithoutItsHooks
     EXPECT_EQ(destroyed, 3);
     EXPECT_EQ(SceneManager::ActiveScene().RootCount(), 0u);
 }
+
+TEST_F(HierarchyTest, RootMovedByAHookDuringASceneLoadLeavesNoRootWithoutItsHooks) {
+    struct Count : Component {
+        int* destroyed = nullptr;
+        GameObject* under = nullptr;
+        void OnDestroy() override {
+            ++*destroyed;
+            if (under) GetTransform()->SetParent(under->GetTransform());
+        }
+    };
+    int destroyed = 0;
+    SceneManager::Register(0, "Menu", [](Scene&) {});
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b");
+    auto* c = GameObject::Create("c");
+    a->AddComponent<Count>()->destroyed = &destroyed;
+    a->GetComponent<Count>()->under = c;
+    b->AddComponent<Count>()->destroyed = &destroyed;
+    c->AddComponent<Count>()->destroyed = &destroyed;
+    ASSERT_TRUE(SceneManager::LoadScene(0));
+    Frame();
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(SceneManager::ActiveScene().RootCount(), 0u);
+    SceneManager::ClearRegistry();
+}
