@@ -242,6 +242,8 @@ void Runtime::RequestDestroy(Component* c) {
 }
 
 void Runtime::TearDown(GameObject* go) {
+    // Marked before its hooks run, as a Destroy request marks it.
+    go->destroyRequested_ = true;
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
         c->destroyRequested_ = true;
@@ -256,7 +258,6 @@ void Runtime::TearDown(GameObject* go) {
             CallHook(c, "OnDestroy", [&] { c->OnDestroy(); });
         }
     }
-    go->destroyRequested_ = true;
     go->activeInHierarchy_ = false;
     // Hooks may move children in or out: then start over (a child done runs no hook again).
     size_t i = 0;

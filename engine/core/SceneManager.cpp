@@ -113,6 +113,8 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
     if (!owned) return;
     root->SetSceneRecursive(s.persistent.get());
     s.persistent->AddRoot(std::move(owned));
+    // One asked to stay by its own destroy hook during an unload still goes.
+    Runtime::Reparented(root);
 }
 
 void SceneManager::ForEachActiveComponent(const std::function<bool(Component*)>& visit) {

@@ -222,3 +222,16 @@ TEST_F(HierarchyTest, RootMovedByAHookDuringASceneLoadLeavesNoRootWithoutItsHook
     EXPECT_EQ(SceneManager::ActiveScene().RootCount(), 0u);
     SceneManager::ClearRegistry();
 }
+
+TEST_F(HierarchyTest, ObjectAskingToSurviveFromItsOwnDestroyHookStillGoes) {
+    struct Clinger : Component {
+        void OnDestroy() override { SceneManager::DontDestroyOnLoad(GetGameObject()); }
+    };
+    SceneManager::Register(0, "Menu", [](Scene&) {});
+    GameObject::Create("clinger")->AddComponent<Clinger>();
+    ASSERT_TRUE(SceneManager::LoadScene(0));
+    Frame();
+    EXPECT_EQ(SceneManager::PersistentScene().RootCount(), 0u);
+    EXPECT_EQ(SceneManager::ActiveScene().RootCount(), 0u);
+    SceneManager::ClearRegistry();
+}
