@@ -31,6 +31,7 @@ void GameObject::AdoptDetached(std::unique_ptr<GameObject> child) {
     child->parent_ = this;
     child->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
+    ++childEdits_;
 }
 
 GameObject* GameObject::Place(std::unique_ptr<GameObject> detached, Transform* parent) {
@@ -40,6 +41,7 @@ GameObject* GameObject::Place(std::unique_ptr<GameObject> detached, Transform* p
         raw->parent_ = p;
         raw->SetSceneRecursive(p->scene_);
         p->children_.push_back(std::move(detached));
+        ++p->childEdits_;
     } else {
         Scene& s = SceneManager::ActiveScene();
         raw->parent_ = nullptr;
@@ -72,6 +74,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
         if (it->get() == this) {
             auto owned = std::move(*it);
             siblings.erase(it);
+            ++parent_->childEdits_;
             return owned;
         }
     }
@@ -91,14 +94,25 @@ void GameObject::PropagateActive(bool parentActive) {
     if (now) {
         for (size_t i = 0; i < components_.size() && activeInHierarchy_; ++i)
             Runtime::ActivateComponent(components_[i].get());
-        for (size_t i = 0; i < children_.size() && activeInHierarchy_; ++i) children_[i]->PropagateActive(true);
+        PropagateToChildren(true);
     } else {
         // Ends every routine on the object, including one that is running this
         // deactivation (its frame goes once it suspends).
         for (auto& c : components_) Scheduler::StopAllOf(c.get());
         for (size_t i = 0; i < components_.size() && !activeInHierarchy_; ++i)
             Runtime::DeactivateComponent(components_[i].get());
-        for (size_t i = 0; i < children_.size() && !activeInHierarchy_; ++i) children_[i]->PropagateActive(false);
+        PropagateToChildren(false);
+    }
+}
+
+void GameObject::PropagateToChildren(bool active) {
+    // A hook may move children in or out of this list: then the walk starts over, which
+    // passes the children already done at once.
+    size_t i = 0;
+    while (i < children_.size() && activeInHierarchy_ == active) {
+        const uint32_t edits = childEdits_;
+        children_[i]->PropagateActive(active);
+        i = childEdits_ == edits ? i + 1 : 0;
     }
 }
 
@@ -133,6 +147,8 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    // Added to an object being destroyed: it goes with it and gets no hooks.
+    raw->destroyRequested_ = destroyRequested_;
     components_.push_back(std::move(c));
     if (activeInHierarchy_) Runtime::ActivateComponent(raw);
 }

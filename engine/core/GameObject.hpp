@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, an active flag, a layer, a transform, components and
 // children. A GameObject owns its children and its components; a Scene owns its roots.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -120,12 +121,15 @@ private:
     // Takes this object out of its parent's children or its scene's roots.
     std::unique_ptr<GameObject> DetachFromOwner();
     void PropagateActive(bool parentActive);
+    void PropagateToChildren(bool active);
     bool ParentActive() const;
 
     std::string name_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;
+    int32_t destroySlot_ = -1;  // its place in the destruction queue, -1 when not queued
+    uint32_t childEdits_ = 0;   // counts changes of children_, so a walk over them can tell
     int layer_ = 0;
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;

@@ -59,7 +59,8 @@ void Runtime::ActivateComponent(Component* c) {
 }
 
 void Runtime::DeactivateComponent(Component* c) {
-    if (!c->running_) return;
+    // A component being destroyed gets its disable hook with its destruction.
+    if (!c->running_ || c->destroyRequested_) return;
     c->running_ = false;
     Forget(c);
     CallHook(c, "OnDisable", [&] { c->OnDisable(); });
@@ -201,8 +202,30 @@ void Runtime::RequestDestroy(GameObject* go) {
     MarkDestroyed(go);
     auto& r = R();
     // Descendants queued earlier go with this subtree.
-    for (auto& queued : r.destroyObjects)
-        if (queued && queued != go && queued->GetTransform()->IsChildOf(go->GetTransform())) queued = nullptr;
+    for (auto& queued : r.destroyObjects) {
+        if (queued && queued != go && queued->GetTransform()->IsChildOf(go->GetTransform())) {
+            queued->destroySlot_ = -1;
+            queued = nullptr;
+        }
+    }
+    go->destroySlot_ = static_cast<int32_t>(r.destroyObjects.size());
+    r.destroyObjects.push_back(go);
+}
+
+void Runtime::Unqueue(GameObject* go) {
+    if (go->destroySlot_ >= 0) {
+        R().destroyObjects[static_cast<size_t>(go->destroySlot_)] = nullptr;
+        go->destroySlot_ = -1;
+    }
+    for (auto& child : go->children_) Unqueue(child.get());
+}
+
+void Runtime::Reparented(GameObject* go) {
+    if (!go->destroyRequested_ || go->destroySlot_ >= 0) return;
+    for (GameObject* a = go->parent_; a; a = a->parent_)
+        if (a->destroyRequested_) return;  // still goes with that ancestor
+    auto& r = R();
+    go->destroySlot_ = static_cast<int32_t>(r.destroyObjects.size());
     r.destroyObjects.push_back(go);
 }
 
@@ -219,6 +242,8 @@ void Runtime::RequestDestroy(Component* c) {
 }
 
 void Runtime::TearDown(GameObject* go) {
+    // Marked before its hooks run, as a Destroy request marks it.
+    go->destroyRequested_ = true;
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
         c->destroyRequested_ = true;
@@ -233,15 +258,21 @@ void Runtime::TearDown(GameObject* go) {
             CallHook(c, "OnDestroy", [&] { c->OnDestroy(); });
         }
     }
-    go->destroyRequested_ = true;
     go->activeInHierarchy_ = false;
-    for (size_t i = 0; i < go->children_.size(); ++i) TearDown(go->children_[i].get());
+    // Hooks may move children in or out: then start over (a child done runs no hook again).
+    size_t i = 0;
+    while (i < go->children_.size()) {
+        const uint32_t edits = go->childEdits_;
+        TearDown(go->children_[i].get());
+        i = go->childEdits_ == edits ? i + 1 : 0;
+    }
 }
 
 void Runtime::ProcessDestroyQueue() {
     auto& r = R();
     // Hooks run here may ask for more destruction: go on until the queues are empty.
-    while (!r.destroyObjects.empty() || !r.destroyComponents.empty()) {
+    size_t objectsDone = 0;
+    while (objectsDone < r.destroyObjects.size() || !r.destroyComponents.empty()) {
         std::vector<Component*> comps;
         comps.swap(r.destroyComponents);
         for (Component* c : comps) {
@@ -260,12 +291,16 @@ void Runtime::ProcessDestroyQueue() {
                 }
             }
         }
-        std::vector<GameObject*> objs;
-        objs.swap(r.destroyObjects);
-        for (GameObject* go : objs) {
+        // Objects asked for by the hooks of this round wait for the next one. The queue
+        // is walked in place, so that an object moved under another one that goes
+        // first (by a re-parenting after its request) leaves it by its slot.
+        const size_t end = r.destroyObjects.size();
+        for (size_t i = objectsDone; i < end; ++i) {
+            GameObject* go = r.destroyObjects[i];
             if (!go) continue;
             TearDown(go);
             std::unique_ptr<GameObject> owned = go->DetachFromOwner();
+            Unqueue(go);
             // Components queued for destruction on this subtree are gone with it.
             for (auto& c : r.destroyComponents)
                 if (c && c->gameObject_ &&
@@ -274,7 +309,9 @@ void Runtime::ProcessDestroyQueue() {
             std::erase(r.destroyComponents, nullptr);
             owned.reset();
         }
+        objectsDone = end;
     }
+    r.destroyObjects.clear();
 }
 
 size_t Runtime::UpdateCount() {

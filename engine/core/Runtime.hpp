@@ -25,6 +25,9 @@ public:
     static void ProcessDestroyQueue();
     // Runs the disable and destroy hooks of a whole subtree (scene unload, destroy).
     static void TearDown(GameObject* go);
+    // After a re-parenting: an object marked with a destroyed ancestor that no longer
+    // has one is queued on its own, so that it still goes at the end of the frame.
+    static void Reparented(GameObject* go);
 
     static size_t UpdateCount();
     static void Reset();
@@ -32,6 +35,7 @@ public:
 private:
     static void Forget(Component* c);
     static void MarkDestroyed(GameObject* go);
+    static void Unqueue(GameObject* go);
 };
 
 }  // namespace engine

@@ -19,12 +19,16 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* go) {
         if (it->get() == go) {
             auto owned = std::move(*it);
             roots_.erase(it);
+            ++rootEdits_;
             return owned;
         }
     }
     return nullptr;
 }
 
-void Scene::AddRoot(std::unique_ptr<GameObject> go) { roots_.push_back(std::move(go)); }
+void Scene::AddRoot(std::unique_ptr<GameObject> go) {
+    roots_.push_back(std::move(go));
+    ++rootEdits_;
+}
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@ public:
     size_t RootCount() const { return roots_.size(); }
     GameObject* Root(size_t i) const { return roots_[i].get(); }
     GameObject* FindRoot(const std::string& name) const;
+    uint32_t RootEdits() const { return rootEdits_; }
 
 private:
     friend class GameObject;
@@ -32,6 +34,7 @@ private:
     std::string name_;
     int buildIndex_;
     std::vector<std::unique_ptr<GameObject>> roots_;
+    uint32_t rootEdits_ = 0;  // counts changes of roots_, so a walk over them can tell
 };
 
 }  // namespace engine

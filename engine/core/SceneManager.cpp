@@ -38,7 +38,13 @@ void ForEachIn(GameObject* go, const std::function<bool(Component*)>& visit, boo
 }
 
 void Unload(Scene& scene) {
-    for (size_t i = 0; i < scene.RootCount(); ++i) Runtime::TearDown(scene.Root(i));
+    // Hooks may move roots in or out: then start over (a root done runs no hook again).
+    size_t i = 0;
+    while (i < scene.RootCount()) {
+        const uint32_t edits = scene.RootEdits();
+        Runtime::TearDown(scene.Root(i));
+        i = scene.RootEdits() == edits ? i + 1 : 0;
+    }
 }
 }  // namespace
 
@@ -107,6 +113,8 @@ void SceneManager::DontDestroyOnLoad(GameObject* object) {
     if (!owned) return;
     root->SetSceneRecursive(s.persistent.get());
     s.persistent->AddRoot(std::move(owned));
+    // One asked to stay by its own destroy hook during an unload still goes.
+    Runtime::Reparented(root);
 }
 
 void SceneManager::ForEachActiveComponent(const std::function<bool(Component*)>& visit) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Runtime.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -112,10 +113,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
     std::unique_ptr<GameObject> owned = go->DetachFromOwner();
     if (!owned) return;
+    ++reparentCount_;
     if (newParent) {
         go->parent_ = newParent;
         go->SetSceneRecursive(newParent->scene_);
         newParent->children_.push_back(std::move(owned));
+        ++newParent->childEdits_;
     } else {
         Scene* scene = go->scene_ ? go->scene_ : &SceneManager::ActiveScene();
         go->parent_ = nullptr;
@@ -130,6 +133,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
                        ps.z != 0 ? worldScale.z / ps.z : 0};
     }
     go->PropagateActive(go->ParentActive());
+    Runtime::Reparented(go);
 }
 
 size_t Transform::ChildCount() const { return GetGameObject()->ChildCount(); }

@@ -36,6 +36,9 @@ public:
     Transform* Child(size_t i) const;
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform* ancestor) const;
+    // Counts re-parentings: a system that keeps where objects sit in the hierarchy
+    // (physics bodies of child colliders) looks again when it changes.
+    static uint64_t ReparentCount() { return reparentCount_; }
 
     void Reflect(Reflector& r) override;
 
@@ -43,6 +46,7 @@ private:
     Vector3 localPosition_{};
     float localRotation_ = 0;
     Vector3 localScale_{1, 1, 1};
+    static inline uint64_t reparentCount_ = 0;
 };
 
 }  // namespace engine

@@ -106,6 +106,7 @@ void PhysicsWorld::Reset() {
     for (auto& e : events_) e.clear();
     scratch_.clear();
     step_ = 0;
+    seenReparents_ = Transform::ReparentCount();
     incarnations_ = 0;
     serial_ = 0;
     refilterAll_ = false;
@@ -202,6 +203,11 @@ PhysicsBody* PhysicsWorld::FindBodyFor(const Collider2D& c) const {
         if (auto* rb = o->GetComponent<Rigidbody2D>(); rb && rb->body_.body) return &rb->body_;
     }
     return nullptr;
+}
+
+PhysicsBody* PhysicsWorld::WantedBody(Collider2D& c) const {
+    PhysicsBody* b = FindBodyFor(c);
+    return b ? b : &c.ownBody_;
 }
 
 void PhysicsWorld::Teleport(PhysicsBody& b, Vector2 position, float radians) {
@@ -357,6 +363,11 @@ void PhysicsWorld::SyncToWorld() {
         for (Collider2D* c : slots_)
             if (c && c->fixture_) RebuildFixture(*c);
     }
+    // A move of any ancestor between a collider and its body (or of one above a collider
+    // with a body of its own) changes the body it belongs on, not only a move of its
+    // own object; re-parentings are rare, so only then are the bodies looked up again.
+    const bool reparented = Transform::ReparentCount() != seenReparents_;
+    seenReparents_ = Transform::ReparentCount();
     scratch_.clear();
     for (size_t i = 0; i < bodies_.size(); ++i) {
         PhysicsBody& b = *bodies_[i];
@@ -370,7 +381,7 @@ void PhysicsWorld::SyncToWorld() {
         }
         for (Collider2D* c : b.colliders) {
             const GameObject* go = c->GetGameObject();
-            if (go->Parent() != c->attachedParent_) {
+            if (go->Parent() != c->attachedParent_ || (reparented && WantedBody(*c) != c->attached_)) {
                 scratch_.push_back(c);  // moved in the hierarchy: find its body again below
                 continue;
             }

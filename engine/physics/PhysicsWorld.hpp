@@ -91,6 +91,8 @@ private:
     void Detach(Collider2D& c);
     void WakeAround(b2Body& body);
     PhysicsBody* FindBodyFor(const Collider2D& c) const;
+    // The body the collider belongs on now: the nearest one above, else its own.
+    PhysicsBody* WantedBody(Collider2D& c) const;
 
     std::unique_ptr<b2World> world_;
     Filter filter_;
@@ -102,6 +104,7 @@ private:
     std::array<std::vector<Event>, 6> events_;
     std::vector<Collider2D*> scratch_;
     uint32_t step_ = 0;
+    uint64_t seenReparents_ = 0;  // Transform::ReparentCount at the last sync
     uint32_t incarnations_ = 0;
     uint64_t serial_ = 0;
 };

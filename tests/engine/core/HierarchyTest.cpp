@@ -138,3 +138,100 @@ TEST_F(HierarchyTest, SceneLoadIsDeferredAndPersistentObjectsSurvive) {
     EXPECT_EQ(built, (std::vector<std::string>{"Menu", "Game"}));
     SceneManager::ClearRegistry();
 }
+
+// A hook that moves a sibling out while the parent is switched on or off must not make
+// the loop over the children skip the next one.
+TEST_F(HierarchyTest, ChildMovedAwayByAHookDuringActivationLeavesNoSiblingBehind) {
+    struct Mover : Component {
+        GameObject* away = nullptr;
+        Transform* to = nullptr;
+        void OnEnable() override { Move(); }
+        void OnDisable() override { Move(); }
+        void Move() {
+            if (away) away->GetTransform()->SetParent(to);
+        }
+    };
+    auto* elsewhere = GameObject::Create("elsewhere");
+    auto* parent = GameObject::Create("parent");
+    parent->SetActive(false);
+    auto* first = GameObject::Create("first", parent->GetTransform());
+    auto* second = GameObject::Create("second", parent->GetTransform());
+    auto* third = GameObject::Create("third", parent->GetTransform());
+    auto* mover = second->AddComponent<Mover>();
+    mover->away = first;
+    mover->to = elsewhere->GetTransform();
+    parent->SetActive(true);
+    EXPECT_TRUE(second->ActiveInHierarchy());
+    EXPECT_TRUE(third->ActiveInHierarchy());
+    mover->away = third;
+    parent->SetActive(false);
+    EXPECT_FALSE(second->ActiveInHierarchy());
+    EXPECT_TRUE(third->ActiveInHierarchy());  // now under the active "elsewhere"
+    EXPECT_EQ(third->Parent(), elsewhere);
+}
+
+TEST_F(HierarchyTest, ChildMovedAwayByADestroyHookLeavesNoSiblingWithoutItsHooks) {
+    struct Count : Component {
+        int* destroyed = nullptr;
+        void OnDestroy() override { ++*destroyed; }
+    };
+    struct Mover : Count {
+        GameObject* away = nullptr;
+        void OnDestroy() override {
+            Count::OnDestroy();
+            away->GetTransform()->SetParent(nullptr);
+        }
+    };
+    int destroyed = 0;
+    auto* parent = GameObject::Create("parent");
+    auto* first = GameObject::Create("first", parent->GetTransform());
+    auto* second = GameObject::Create("second", parent->GetTransform());
+    auto* third = GameObject::Create("third", parent->GetTransform());
+    first->AddComponent<Count>()->destroyed = &destroyed;
+    auto* mover = second->AddComponent<Mover>();
+    mover->destroyed = &destroyed;
+    mover->away = first;
+    third->AddComponent<Count>()->destroyed = &destroyed;
+    Destroy(parent);
+    Frame(0.0);
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(SceneManager::ActiveScene().RootCount(), 0u);
+}
+
+TEST_F(HierarchyTest, RootMovedByAHookDuringASceneLoadLeavesNoRootWithoutItsHooks) {
+    struct Count : Component {
+        int* destroyed = nullptr;
+        GameObject* under = nullptr;
+        void OnDestroy() override {
+            ++*destroyed;
+            if (under) GetTransform()->SetParent(under->GetTransform());
+        }
+    };
+    int destroyed = 0;
+    SceneManager::Register(0, "Menu", [](Scene&) {});
+    auto* a = GameObject::Create("a");
+    auto* b = GameObject::Create("b");
+    auto* c = GameObject::Create("c");
+    a->AddComponent<Count>()->destroyed = &destroyed;
+    a->GetComponent<Count>()->under = c;
+    b->AddComponent<Count>()->destroyed = &destroyed;
+    c->AddComponent<Count>()->destroyed = &destroyed;
+    ASSERT_TRUE(SceneManager::LoadScene(0));
+    Frame();
+    EXPECT_EQ(destroyed, 3);
+    EXPECT_EQ(SceneManager::ActiveScene().RootCount(), 0u);
+    SceneManager::ClearRegistry();
+}
+
+TEST_F(HierarchyTest, ObjectAskingToSurviveFromItsOwnDestroyHookStillGoes) {
+    struct Clinger : Component {
+        void OnDestroy() override { SceneManager::DontDestroyOnLoad(GetGameObject()); }
+    };
+    SceneManager::Register(0, "Menu", [](Scene&) {});
+    GameObject::Create("clinger")->AddComponent<Clinger>();
+    ASSERT_TRUE(SceneManager::LoadScene(0));
+    Frame();
+    EXPECT_EQ(SceneManager::PersistentScene().RootCount(), 0u);
+    EXPECT_EQ(SceneManager::ActiveScene().RootCount(), 0u);
+    SceneManager::ClearRegistry();
+}
