@@ -7,6 +7,7 @@
 
 #include "engine/assets/AssetDatabase.hpp"
 #include "engine/assets/Oscillator.hpp"
+#include "engine/assets/SynthesizedClip.hpp"
 #include "engine/core/JsonReader.hpp"
 
 namespace engine {
@@ -142,18 +143,8 @@ std::vector<int16_t> MusicSynthesizer::Synthesize(const MusicParameters& p) {
 }
 
 namespace {
-const bool registered =
-    AssetDatabase::RegisterRawType("Music", [](const nlohmann::json& doc, AssetLoadContext& ctx) -> std::unique_ptr<Asset> {
-        MusicParameters p;
-        JsonReader reader(doc, ctx, true);
-        p.Reflect(reader);
-        if (!ctx.Ok()) return nullptr;
-        std::vector<std::string> errors;
-        p.Validate(errors);
-        for (const auto& e : errors) ctx.AddError(ctx.File() + ": " + e);
-        if (!ctx.Ok()) return nullptr;
-        return std::make_unique<AudioClip>(static_cast<int>(p.sampleRate), MusicSynthesizer::Synthesize(p));
-    });
+const bool registered = RegisterSynthesizedClip<MusicParameters>(
+    "Music", [](const MusicParameters& p) { return MusicSynthesizer::Synthesize(p); });
 }  // namespace
 
 }  // namespace engine

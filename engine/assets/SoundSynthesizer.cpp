@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetDatabase.hpp"
 #include "engine/assets/Oscillator.hpp"
+#include "engine/assets/SynthesizedClip.hpp"
 #include "engine/core/JsonReader.hpp"
 
 namespace engine {
@@ -70,18 +71,8 @@ std::vector<int16_t> SoundSynthesizer::Synthesize(const SoundEffectParameters& p
 }
 
 namespace {
-const bool registered = AssetDatabase::RegisterRawType(
-    "SoundEffect", [](const nlohmann::json& doc, AssetLoadContext& ctx) -> std::unique_ptr<Asset> {
-        SoundEffectParameters p;
-        JsonReader reader(doc, ctx, true);
-        p.Reflect(reader);
-        if (!ctx.Ok()) return nullptr;
-        std::vector<std::string> errors;
-        p.Validate(errors);
-        for (const auto& e : errors) ctx.AddError(ctx.File() + ": " + e);
-        if (!ctx.Ok()) return nullptr;
-        return std::make_unique<AudioClip>(static_cast<int>(p.sampleRate), SoundSynthesizer::Synthesize(p));
-    });
+const bool registered = RegisterSynthesizedClip<SoundEffectParameters>(
+    "SoundEffect", [](const SoundEffectParameters& p) { return SoundSynthesizer::Synthesize(p); });
 }  // namespace
 
 }  // namespace engine
