@@ -7,27 +7,14 @@
 #include <cstdlib>
 #include <new>
 
+#include "support/AllocationCounter.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
 
-namespace {
-std::atomic<long long> allocations{0};
-}
 
-// Counting replacements of the global allocation functions; malloc and free back them.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 using namespace engine;
@@ -52,13 +39,13 @@ void BM_FrameLoop(benchmark::State& state) {
     for (int i = 0; i < OBJECTS; ++i) GameObject::Create("spinner")->AddComponent<Spinner>();
     for (int i = 0; i < 5; ++i) Application::RunFrame(1.0 / 60.0);  // warm up: starts, pools, lists
 
-    const long long before = allocations.load();
+    const uint64_t before = bench::AllocationCount();
     long long frames = 0;
     for (auto _ : state) {
         Application::RunFrame(1.0 / 60.0);
         ++frames;
     }
-    const long long allocated = allocations.load() - before;
+    const uint64_t allocated = bench::AllocationCount() - before;
     state.counters["ns_per_object_frame"] = benchmark::Counter(
         static_cast<double>(frames) * OBJECTS, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocated) / static_cast<double>(frames) : 0;

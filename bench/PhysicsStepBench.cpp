@@ -14,6 +14,7 @@
 
 #include <box2d/box2d.h>
 
+#include "support/AllocationCounter.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
@@ -25,7 +26,6 @@
 
 namespace {
 
-std::atomic<long> allocations{0};
 
 constexpr int BODIES = 2000;
 int WARMUP_STEPS = 150;
@@ -133,18 +133,6 @@ std::vector<Chaser*> BuildEngineWorld() {
 
 }  // namespace
 
-// Counting replacements of the global allocation functions: new takes from malloc,
-// so delete gives back to free.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 int main(int argc, char** argv) {
     if (argc > 1) WARMUP_STEPS = std::atoi(argv[1]);
@@ -164,17 +152,17 @@ int main(int argc, char** argv) {
         engine::Application::RunFrame(DT);
     }
     double bareSeconds = 0, engineSeconds = 0;
-    long allocated = 0;
+    uint64_t allocated = 0;
     std::vector<double> ratios;
     double bestBare = 1e9, bestEngine = 1e9;
     for (int slice = 0; slice < SLICES; ++slice) {
         auto t0 = std::chrono::steady_clock::now();
         for (int i = 0; i < SLICE_STEPS; ++i) bare.Step();
         auto t1 = std::chrono::steady_clock::now();
-        const long before = allocations.load();
+        const uint64_t before = bench::AllocationCount();
         for (int i = 0; i < SLICE_STEPS; ++i) engine::Application::RunFrame(DT);
         auto t2 = std::chrono::steady_clock::now();
-        allocated += allocations.load() - before;
+        allocated += bench::AllocationCount() - before;
         bareSeconds += Seconds(t0, t1);
         engineSeconds += Seconds(t1, t2);
         ratios.push_back(Seconds(t1, t2) / Seconds(t0, t1));
@@ -193,7 +181,7 @@ int main(int argc, char** argv) {
                 bestEngine * 1000.0 / SLICE_STEPS);
     std::printf("ratio            %.3f overall, %.3f median of %d slices, %.3f of the best slices (target at most 1.3)\n",
                 engineSeconds / bareSeconds, ratios[ratios.size() / 2], SLICES, bestEngine / bestBare);
-    std::printf("allocations in %d engine steps: %ld\n", steps, allocated);
+    std::printf("allocations in %d engine steps: %llu\n", steps, static_cast<unsigned long long>(allocated));
     engine::Application::Reset();
     return 0;
 }

@@ -1,8 +1,6 @@
 // Radius queries and re-filing of the monster grid with 2,000 clients, each against a
 // brute-force scan of the same clients. Allocations are counted by a global operator
 // new: a query may allocate only its result list.
-// The replaced operators below are a matched pair on malloc/free.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <atomic>
 #include <cstdlib>
 #include <memory>
@@ -13,22 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "game/foundations/spatial/SpatialHashGrid.hpp"
-
-namespace {
-std::atomic<uint64_t> allocations{0};
-}  // namespace
-
-// Counting only; the real allocator does the work.
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "support/AllocationCounter.hpp"
 
 using engine::Vector2;
 
@@ -124,9 +107,9 @@ void BM_GridFindNearbyInRadius(benchmark::State& state) {
     size_t i = 0;
     uint64_t allocs = 0, resultAllocs = 0, results = 0;
     for (auto _ : state) {
-        const uint64_t before = allocations.load(std::memory_order_relaxed);
+        const uint64_t before = bench::AllocationCount();
         auto found = w.grid.FindNearbyInRadius(w.queryPoints[i++ % QUERY_POINTS], RADIUS);
-        allocs += allocations.load(std::memory_order_relaxed) - before;
+        allocs += bench::AllocationCount() - before;
         resultAllocs += found.capacity() > 0 ? 1 : 0;
         results += found.size();
         benchmark::DoNotOptimize(found.data());
@@ -164,9 +147,9 @@ void BM_GridFindClosestInRadius(benchmark::State& state) {
     uint64_t allocs = 0, resultAllocs = 0;
     for (auto _ : state) {
         const size_t k = i++ % QUERY_POINTS;
-        const uint64_t before = allocations.load(std::memory_order_relaxed);
+        const uint64_t before = bench::AllocationCount();
         ISpatialHashGridClient* best = w.grid.FindClosestInRadius(w.queryPoints[k], RADIUS);
-        allocs += allocations.load(std::memory_order_relaxed) - before;
+        allocs += bench::AllocationCount() - before;
         resultAllocs += resultAllocsAt[k];
         benchmark::DoNotOptimize(best);
     }
@@ -192,9 +175,9 @@ void BM_GridUpdateClientChurn(benchmark::State& state) {
     uint64_t allocs = 0;
     for (auto _ : state) {
         w.Move(0.02f);
-        const uint64_t before = allocations.load(std::memory_order_relaxed);
+        const uint64_t before = bench::AllocationCount();
         for (auto& m : w.monsters) w.grid.UpdateClient(m.get());
-        allocs += allocations.load(std::memory_order_relaxed) - before;
+        allocs += bench::AllocationCount() - before;
     }
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
