@@ -1,26 +1,26 @@
 #include "engine/core/Application.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <string>
 #include <thread>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
-#include "engine/core/Routine.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Scheduler.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
 
 namespace engine {
 namespace {
-struct ModuleEntry {
-    EngineModule* module;
-    int order;
-};
-
 struct AppState {
-    std::vector<ModuleEntry> modules;
+    // Indexed by ModuleSlot: the frame order.
+    std::array<EngineModule*, MODULE_SLOT_COUNT> modules{};
+    std::vector<Application::ResetHook> resetHooks;
     ApplicationOptions options;
     std::atomic<bool> quit{false};
 };
@@ -33,16 +33,32 @@ AppState& A() {
 void OnSignal(int) { A().quit = true; }
 }  // namespace
 
-void Application::AddModule(EngineModule* module, int order) {
-    auto& m = A().modules;
+bool Application::AddModule(EngineModule* module, ModuleSlot slot) {
+    const auto index = static_cast<size_t>(slot);
+    if (!module || index >= MODULE_SLOT_COUNT) return false;
+    EngineModule*& entry = A().modules[index];
+    if (entry && entry != module) {
+        Log::Error("Application: module entry " + std::to_string(index) + " is taken by another module");
+        return false;
+    }
     RemoveModule(module);
-    m.push_back({module, order});
-    std::stable_sort(m.begin(), m.end(), [](const ModuleEntry& a, const ModuleEntry& b) { return a.order < b.order; });
+    entry = module;
+    return true;
 }
 
 void Application::RemoveModule(EngineModule* module) {
-    auto& m = A().modules;
-    m.erase(std::remove_if(m.begin(), m.end(), [&](const ModuleEntry& e) { return e.module == module; }), m.end());
+    for (EngineModule*& entry : A().modules)
+        if (entry == module) entry = nullptr;
+}
+
+EngineModule* Application::ModuleAt(ModuleSlot slot) {
+    const auto index = static_cast<size_t>(slot);
+    return index < MODULE_SLOT_COUNT ? A().modules[index] : nullptr;
+}
+
+void Application::AddResetHook(ResetHook hook) {
+    auto& hooks = A().resetHooks;
+    if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
 }
 
 void Application::Configure(const ApplicationOptions& options) {
@@ -53,18 +69,21 @@ void Application::Configure(const ApplicationOptions& options) {
 const ApplicationOptions& Application::Options() { return A().options; }
 bool Application::IsHeadless() { return A().options.headless; }
 const char* Application::Version() { return NOCTHAR_VERSION; }
+const char* Application::Name() { return NOCTHAR_APP_NAME; }
 
 bool Application::RunFrame(double realDelta) {
     auto& a = A();
     Time::BeginFrame(realDelta);
-    for (auto& m : a.modules) m.module->BeginFrame();
+    for (EngineModule* m : a.modules)
+        if (m) m->BeginFrame();
 
     Runtime::StartPending();
     const int steps = Time::TakeFixedSteps();
     for (int i = 0; i < steps; ++i) {
         Time::SetInFixedStep(true);
         Runtime::RunPhysicsStep();
-        for (auto& m : a.modules) m.module->PhysicsStep(Time::FIXED_DELTA_TIME);
+        for (EngineModule* m : a.modules)
+            if (m) m->PhysicsStep(Time::FIXED_DELTA_TIME);
         Time::SetInFixedStep(false);
     }
 
@@ -75,9 +94,11 @@ bool Application::RunFrame(double realDelta) {
     Runtime::ProcessDestroyQueue();
     SceneManager::ProcessPendingLoad();
 
-    for (auto& m : a.modules) m.module->EndFrame();
+    for (EngineModule* m : a.modules)
+        if (m) m->EndFrame();
     bool presented = false;
-    for (auto& m : a.modules) presented = m.module->Render() || presented;
+    for (EngineModule* m : a.modules)
+        if (m) presented = m->Render() || presented;
     return presented;
 }
 
@@ -95,7 +116,7 @@ int Application::Run() {
     for (int64_t frame = 0; a.options.frames < 0 || frame < a.options.frames; ++frame) {
         if (a.quit) break;
         bool wantsQuit = false;
-        for (auto& m : a.modules) wantsQuit = wantsQuit || m.module->WantsQuit();
+        for (EngineModule* m : a.modules) wantsQuit = wantsQuit || (m && m->WantsQuit());
         if (wantsQuit) break;
         if (a.options.headless) {
             RunFrame(a.options.frameLength);
@@ -120,7 +141,10 @@ void Application::Reset() {
     Scheduler::Reset();
     Time::Reset();
     Random::ClearScript();
-    for (auto& m : A().modules) m.module->Reset();
+    for (EngineModule* m : A().modules)
+        if (m) m->Reset();
+    // A hook may add another: iterate by index.
+    for (size_t i = 0; i < A().resetHooks.size(); ++i) A().resetHooks[i]();
     A().quit = false;
 }
 
