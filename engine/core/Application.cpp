@@ -143,8 +143,8 @@ void Application::Reset() {
     Random::ClearScript();
     for (EngineModule* m : A().modules)
         if (m) m->Reset();
-    // A hook may add another: iterate by index.
-    for (size_t i = 0; i < A().resetHooks.size(); ++i) A().resetHooks[i]();
+    auto& hooks = A().resetHooks;
+    for (size_t i = 0; i < hooks.size(); ++i) hooks[i]();  // by index: a hook may add one
     A().quit = false;
 }
 

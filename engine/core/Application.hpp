@@ -36,8 +36,10 @@ public:
     // A game singleton that is found or made on first use and outlives scenes (a
     // manager kept across scene loads) registers here how it forgets its instance,
     // typically from a static initialiser. Every Reset runs the hooks after the
-    // modules' resets, in the order they were added; a hook added twice runs once.
-    // Hooks take no part in frames: a singleton is no module.
+    // modules' resets; a hook added twice runs once. A hook forgets only its own
+    // singleton's state, so hooks never depend on one another's order (static
+    // initialisers add them in link order). Hooks take no part in frames: a singleton
+    // is no module.
     using ResetHook = void (*)();
     static void AddResetHook(ResetHook hook);
 

@@ -103,7 +103,7 @@ TEST_F(ModuleListTest, FramesAndResetGoDownTheListThenTheResetHooks) {
     trace.clear();
     Application::AddResetHook(&FirstHook);
     Application::AddResetHook(&SecondHook);
-    Application::AddResetHook(&FirstHook);  // once only
+    Application::AddResetHook(&FirstHook);  // runs once all the same
     Application::Reset();
     std::vector<std::string> reset = Expected(":reset");
     reset.push_back("hook:first");
