@@ -20,6 +20,7 @@ namespace {
 struct AppState {
     // Indexed by ModuleSlot: the frame order.
     std::array<EngineModule*, MODULE_SLOT_COUNT> modules{};
+    std::vector<EngineModule*> programModules;  // after the engine's
     std::vector<Application::ResetHook> resetHooks;
     ApplicationOptions options;
     std::atomic<bool> quit{false};
@@ -46,9 +47,17 @@ bool Application::AddModule(EngineModule* module, ModuleSlot slot) {
     return true;
 }
 
+void Application::AddProgramModule(EngineModule* module) {
+    if (!module) return;
+    RemoveModule(module);
+    A().programModules.push_back(module);
+}
+
 void Application::RemoveModule(EngineModule* module) {
     for (EngineModule*& entry : A().modules)
         if (entry == module) entry = nullptr;
+    auto& p = A().programModules;
+    p.erase(std::remove(p.begin(), p.end(), module), p.end());
 }
 
 EngineModule* Application::ModuleAt(ModuleSlot slot) {
@@ -71,19 +80,27 @@ bool Application::IsHeadless() { return A().options.headless; }
 const char* Application::Version() { return NOCTHAR_VERSION; }
 const char* Application::Name() { return NOCTHAR_APP_NAME; }
 
-bool Application::RunFrame(double realDelta) {
+namespace {
+// The engine's modules in list order, then the program's.
+template <class F>
+void ForEachModule(F&& f) {
     auto& a = A();
-    Time::BeginFrame(realDelta);
     for (EngineModule* m : a.modules)
-        if (m) m->BeginFrame();
+        if (m) f(*m);
+    for (size_t i = 0; i < a.programModules.size(); ++i) f(*a.programModules[i]);
+}
+}  // namespace
+
+bool Application::RunFrame(double realDelta) {
+    Time::BeginFrame(realDelta);
+    ForEachModule([](EngineModule& m) { m.BeginFrame(); });
 
     Runtime::StartPending();
     const int steps = Time::TakeFixedSteps();
     for (int i = 0; i < steps; ++i) {
         Time::SetInFixedStep(true);
         Runtime::RunPhysicsStep();
-        for (EngineModule* m : a.modules)
-            if (m) m->PhysicsStep(Time::FIXED_DELTA_TIME);
+        ForEachModule([](EngineModule& m) { m.PhysicsStep(Time::FIXED_DELTA_TIME); });
         Time::SetInFixedStep(false);
     }
 
@@ -94,11 +111,9 @@ bool Application::RunFrame(double realDelta) {
     Runtime::ProcessDestroyQueue();
     SceneManager::ProcessPendingLoad();
 
-    for (EngineModule* m : a.modules)
-        if (m) m->EndFrame();
+    ForEachModule([](EngineModule& m) { m.EndFrame(); });
     bool presented = false;
-    for (EngineModule* m : a.modules)
-        if (m) presented = m->Render() || presented;
+    ForEachModule([&](EngineModule& m) { presented = m.Render() || presented; });
     return presented;
 }
 
@@ -116,7 +131,7 @@ int Application::Run() {
     for (int64_t frame = 0; a.options.frames < 0 || frame < a.options.frames; ++frame) {
         if (a.quit) break;
         bool wantsQuit = false;
-        for (EngineModule* m : a.modules) wantsQuit = wantsQuit || (m && m->WantsQuit());
+        ForEachModule([&](EngineModule& m) { wantsQuit = wantsQuit || m.WantsQuit(); });
         if (wantsQuit) break;
         if (a.options.headless) {
             RunFrame(a.options.frameLength);
@@ -141,8 +156,7 @@ void Application::Reset() {
     Scheduler::Reset();
     Time::Reset();
     Random::ClearScript();
-    for (EngineModule* m : A().modules)
-        if (m) m->Reset();
+    ForEachModule([](EngineModule& m) { m.Reset(); });
     auto& hooks = A().resetHooks;
     for (size_t i = 0; i < hooks.size(); ++i) hooks[i]();  // by index: a hook may add one
     A().quit = false;

@@ -29,6 +29,11 @@ public:
     // A module takes its entry of the module list; false (with an error logged) when
     // another module holds that entry already.
     static bool AddModule(EngineModule* module, ModuleSlot slot);
+    // A module of the program itself (the executable's last-frame capture, a test's
+    // probe): it runs after every engine module, in the order added. Game code adds
+    // none; its singletons use AddResetHook.
+    static void AddProgramModule(EngineModule* module);
+    // Takes a module out of the list or the program's modules.
     static void RemoveModule(EngineModule* module);
     // The module in an entry of the list, or null.
     static EngineModule* ModuleAt(ModuleSlot slot);

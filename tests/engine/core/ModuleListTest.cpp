@@ -1,6 +1,7 @@
 // The engine's module list: every entry holds its module, an entry is never shared,
 // the frame loop and Reset go down the list in its order, and the reset hooks of game
 // singletons run after the modules.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@ protected:
         for (size_t i = 0; i < MODULE_SLOT_COUNT; ++i) originals[i] = Application::ModuleAt(SlotAt(i));
     }
     void TearDown() override {
+        for (RecordingModule& m : program) Application::RemoveModule(&m);
         for (size_t i = 0; i < MODULE_SLOT_COUNT; ++i) {
             if (EngineModule* m = Application::ModuleAt(SlotAt(i))) Application::RemoveModule(m);
             if (originals[i]) Application::AddModule(originals[i], SlotAt(i));
@@ -61,6 +63,7 @@ protected:
 
     std::array<EngineModule*, MODULE_SLOT_COUNT> originals{};
     std::array<RecordingModule, MODULE_SLOT_COUNT> recorders;
+    std::array<RecordingModule, 2> program;
 };
 }  // namespace
 
@@ -109,4 +112,26 @@ TEST_F(ModuleListTest, FramesAndResetGoDownTheListThenTheResetHooks) {
     reset.push_back("hook:first");
     reset.push_back("hook:second");
     EXPECT_EQ(trace, reset);
+}
+
+TEST_F(ModuleListTest, ProgramModulesRunAfterTheEnginesInTheOrderAdded) {
+    UseRecorders();
+    RecordingModule& first = program[0];
+    RecordingModule& second = program[1];
+    first.tag = "program1";
+    second.tag = "program2";
+    Application::AddProgramModule(&first);
+    Application::AddProgramModule(&second);
+    Frame();
+    std::vector<std::string> begins(trace.begin(), trace.begin() + MODULE_SLOT_COUNT + 2);
+    std::vector<std::string> expected = Expected(":begin");
+    expected.push_back("program1:begin");
+    expected.push_back("program2:begin");
+    EXPECT_EQ(begins, expected);
+
+    Application::RemoveModule(&first);
+    trace.clear();
+    Frame();
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "program1:begin"), 0);
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), "program2:begin"), 1);
 }
