@@ -13,6 +13,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/render/Graphics.hpp"
+#include "engine/settings/Memory.hpp"
 
 namespace engine {
 namespace {
@@ -165,11 +166,16 @@ bool Valid(const Entry& e, double v) {
     return true;
 }
 
+// Runs after the window module, so that a window opened since the last frame gets the
+// vertical sync in force; its reset also forgets the memory hooks' state.
 class SettingsModule final : public EngineModule {
 public:
     SettingsModule() { Application::AddModule(this, 6); }
     void BeginFrame() override { VSync().Apply(); }
-    void Reset() override { EngineSettings::Reset(); }
+    void Reset() override {
+        EngineSettings::Reset();
+        Memory::Reset();
+    }
 };
 SettingsModule settingsModule;
 

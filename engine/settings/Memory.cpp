@@ -3,16 +3,8 @@
 #include <malloc.h>
 
 #include "engine/audio/AudioSystem.hpp"
-#include "engine/core/Application.hpp"
 
 namespace engine {
-namespace {
-struct MemoryModule final : EngineModule {
-    MemoryModule() { Application::AddModule(this, 921); }
-    void Reset() override { Memory::Reset(); }
-};
-MemoryModule memoryModule;
-}  // namespace
 
 int64_t Memory::HeapBytesInUse() {
     if (simulatedHeap_ >= 0) return simulatedHeap_;

@@ -23,6 +23,7 @@ public:
 
     // Tests: report this heap size instead of the measured one (-1: measure).
     static void SimulateHeapBytesInUse(int64_t bytes) { simulatedHeap_ = bytes; }
+    // Fresh-process state; the settings module runs it with its own reset.
     static void Reset();
 
 private:
