@@ -6,6 +6,9 @@
 //   2. the user file, <config dir>/nocthar/settings.json (see UserDirs);
 //   3. the defaults file, content/settings.json.
 // Both files are flat JSON objects. Values are never logged: they include secrets.
+// Only a file that is not there counts as absent: one that is there but cannot be read
+// (no permission, not a regular file, not a JSON object) is reported, its settings are
+// not used, and it is never written over. Files are opened without blocking.
 #include <string>
 
 namespace engine {

@@ -1,9 +1,16 @@
 // The executable's headless run, end to end.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <string>
-#include <sys/wait.h>
+#include <thread>
+
+#include "engine/core/Application.hpp"
 
 namespace {
 int RunNocthar(const std::string& args) {
@@ -21,4 +28,54 @@ TEST(ApplicationTest, BadArgumentsExitWithUsage) {
     EXPECT_EQ(RunNocthar("--frames"), 2);
     EXPECT_EQ(RunNocthar("--headless --frames -3"), 2);
     EXPECT_EQ(RunNocthar("--bogus"), 2);
+}
+
+TEST(ApplicationTest, ASecondInterruptEndsAProcessThatTheFirstCouldNotStop) {
+    for (const int sig : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(sig);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Something that never returns once the loop runs, as a read of a FIFO did.
+            struct Stuck : engine::EngineModule {
+                int fd = -1;
+                void EndFrame() override {
+                    const char c = 'r';
+                    if (write(fd, &c, 1) != 1) _exit(4);
+                    for (;;) pause();
+                }
+            };
+            static Stuck stuck;
+            stuck.fd = ready[1];
+            engine::ApplicationOptions o;
+            o.headless = true;
+            engine::Application::Configure(o);
+            engine::Application::AddModule(&stuck, 1 << 30);
+            engine::Application::Run();
+            _exit(3);
+        }
+        close(ready[1]);
+        char c = 0;
+        ASSERT_EQ(read(ready[0], &c, 1), 1);
+        close(ready[0]);
+        ASSERT_EQ(kill(child, sig), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the first signal ends the loop, not the process";
+        ASSERT_EQ(kill(child, sig), 0);
+        pid_t done = 0;
+        for (int i = 0; i < 200 && done == 0; ++i) {
+            done = waitpid(child, &status, WNOHANG);
+            if (done == 0) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (done == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << "a second signal did not end the process";
+            continue;
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig);
+    }
 }
