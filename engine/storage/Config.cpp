@@ -219,6 +219,12 @@ std::string Config::GetString(const std::string& key, const std::string& default
     return defaultValue;
 }
 
+std::optional<std::string> Config::GetText(const std::string& key) {
+    const auto v = Lookup(key);
+    if (!v || !v->is_string()) return std::nullopt;
+    return v->get<std::string>();
+}
+
 float Config::GetFloat(const std::string& key, float defaultValue) {
     const auto v = Lookup(key);
     if (!v) return defaultValue;
