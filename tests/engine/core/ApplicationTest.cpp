@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <thread>
 
 #include "engine/core/Application.hpp"
@@ -22,6 +23,40 @@ int RunNocthar(const std::string& args) {
 
 TEST(ApplicationTest, HeadlessRunsTheFramesAndExitsZero) {
     EXPECT_EQ(RunNocthar("--headless --frames 120 --seed 7"), 0);
+}
+
+// The exit code and what went to the error stream. A value taken wrongly can mean a
+// run without end, so the run is cut off after a while.
+std::pair<int, std::string> RunNoctharErrors(const std::string& args) {
+    const std::string cmd = "timeout 30 " + std::string(NOCTHAR_TEST_BINARY_DIR) + "/nocthar " + args + " 2>&1 >/dev/null";
+    FILE* pipe = popen(cmd.c_str(), "r");
+    std::string err;
+    char buffer[256];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) err += buffer;
+    const int status = pipe ? pclose(pipe) : -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, err};
+}
+
+TEST(ApplicationTest, WholeNumberOptionsRefuseValuesOutOfRangeNamingThem) {
+    const std::pair<const char*, const char*> refused[] = {
+        {"--seed -1", "nocthar: --seed takes a whole number from 0 to 18446744073709551615, not '-1'"},
+        {"--seed 18446744073709551616", "not '18446744073709551616'"},
+        {"--seed 99999999999999999999999", "not '99999999999999999999999'"},
+        {"--seed ' 7'", "not ' 7'"},
+        {"--seed 7x", "not '7x'"},
+        {"--frames 9223372036854775808", "nocthar: --frames takes a whole number from 0 to 9223372036854775807, not '9223372036854775808'"},
+        {"--frames -1", "not '-1'"},
+        {"--frames +5", "not '+5'"},
+        {"--frames ''", "not ''"},
+    };
+    for (const auto& [args, message] : refused) {
+        const auto [code, err] = RunNoctharErrors(std::string("--headless ") + args);
+        EXPECT_EQ(code, 2) << args;
+        EXPECT_NE(err.find(message), std::string::npos) << args << ": " << err;
+    }
+    // The ends of the ranges are values like any other.
+    EXPECT_EQ(RunNocthar("--headless --frames 1 --seed 18446744073709551615"), 0);
+    EXPECT_EQ(RunNocthar("--headless --frames 0 --seed 0"), 0);
 }
 
 TEST(ApplicationTest, BadArgumentsExitWithUsage) {
