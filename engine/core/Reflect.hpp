@@ -101,7 +101,18 @@ void Reflector::operator()(const char* name, T& v) {
             static const std::vector<EnumEntry> entries = EnumNames<T>::Entries();
             Enum(name, i, &entries);
         } else {
+            // Without names any number is taken, but only one the enum's type holds.
+            using U = std::underlying_type_t<T>;
+            constexpr int64_t lo = std::is_signed_v<U> ? static_cast<int64_t>(std::numeric_limits<U>::min()) : 0;
+            constexpr int64_t hi = static_cast<uint64_t>(std::numeric_limits<U>::max()) >
+                                           static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                                       ? std::numeric_limits<int64_t>::max()
+                                       : static_cast<int64_t>(std::numeric_limits<U>::max());
             Enum(name, i, nullptr);
+            if (i < lo || i > hi) {
+                Fail(name, "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+                return;
+            }
         }
         v = static_cast<T>(i);
     } else if constexpr (std::is_integral_v<T>) {

@@ -36,7 +36,10 @@ const bool rawLinkRegistered = AssetDatabase::RegisterRawType(
         return std::make_unique<LinkAsset>();
     });
 
+enum class Plain : uint8_t { A, B };
+
 struct RangeAsset : Asset {
+    Plain plain = Plain::A;
     int32_t count = 0;
     uint16_t small = 0;
     int64_t big = 0;
@@ -44,6 +47,7 @@ struct RangeAsset : Asset {
     double precise = 0;
     Vector2 offset;
     void Reflect(Reflector& r) override {
+        r("plain", plain);
         r("count", count);
         r("small", small);
         r("big", big);
@@ -155,6 +159,7 @@ TEST_F(AssetDatabaseTest, NumbersOutOfTheirFieldsRangeAreContentErrorsWithFileAn
         {R"({"type": "RangeAsset", "count": 4294967297})", "count: must be a whole number from -2147483648 to 2147483647"},
         {R"({"type": "RangeAsset", "count": 1e300})", "count: must be a whole number from -2147483648 to 2147483647"},
         {R"({"type": "RangeAsset", "small": -1})", "small: must be a whole number from 0 to 65535"},
+        {R"({"type": "RangeAsset", "plain": 257})", "plain: must be a whole number from 0 to 255"},
         {R"({"type": "RangeAsset", "big": 18446744073709551615})", "big: must be a whole number from -9223372036854775808"},
         {R"({"type": "RangeAsset", "big": 9.3e18})", "big: must be a whole number from -9223372036854775808"},
         {R"({"type": "RangeAsset", "scale": 1e300})", "scale: is out of the range of a float"},
@@ -191,10 +196,11 @@ TEST_F(AssetDatabaseTest, NumbersOutOfTheirFieldsRangeAreContentErrorsWithFileAn
 
     // The ends of each range still load, exactly.
     AssetDatabase::Clear();
-    Content("edge.json", R"({"type": "RangeAsset", "count": -2147483648, "small": 65535, "big": 9223372036854775807,
+    Content("edge.json", R"({"type": "RangeAsset", "plain": 1, "count": -2147483648, "small": 65535, "big": 9223372036854775807,
         "scale": 3.4e38, "precise": 1e300, "offset": [-3.4e38, 7.0]})");
     auto* edge = AssetDatabase::Load<RangeAsset>("edge.json");
     ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->plain, Plain::B);
     EXPECT_EQ(edge->count, INT32_MIN);
     EXPECT_EQ(edge->small, 65535);
     EXPECT_EQ(edge->big, INT64_MAX);
