@@ -238,7 +238,8 @@ Asset* AssetDatabase::LoadAny(const std::string& path) {
 }
 
 Asset* AssetDatabase::Add(const std::string& path, std::unique_ptr<Asset> asset) {
-    const std::string p = Normalize(path);
+    // Keyed as a load would key it, so that content naming it finds it.
+    const std::string p = InsideRoot(Normalize(path)).value_or(Normalize(path));
     asset->SetIdentity(p, fs::path(p).stem().string());
     Slot& slot = D().assets[p];
     if (slot.asset) D().graveyard.push_back(std::move(slot.asset));
