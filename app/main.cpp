@@ -1,8 +1,13 @@
 // The nocthar executable: the game in a window, or headless for tests and simulations.
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <system_error>
+#include <type_traits>
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
@@ -22,10 +27,26 @@ void Usage() {
         "  --device PROFILE  simulate a device profile of content/devices (android-low ...)\n");
 }
 
-bool ParseInt(const char* text, long long& out) {
-    char* end = nullptr;
-    out = std::strtoll(text, &end, 10);
-    return end && *end == '\0' && end != text;
+// A whole number of digits only, within T's range: no sign, no spaces, and a value too
+// large is refused rather than clamped.
+template <class T>
+bool ParseWhole(const char* text, T& out) {
+    const char* end = text + std::strlen(text);
+    T value{};
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    if (ec != std::errc() || ptr != end || text == end) return false;
+    if constexpr (std::is_signed_v<T>) {
+        if (value < 0) return false;
+    }
+    out = value;
+    return true;
+}
+
+// Ends the run for a bad value of a whole-number option, naming the value.
+int BadWhole(const std::string& option, const char* value, const std::string& max) {
+    std::fprintf(stderr, "nocthar: %s takes a whole number from 0 to %s, not '%s'\n", option.c_str(), max.c_str(), value);
+    Usage();
+    return 2;
 }
 }  // namespace
 
@@ -36,15 +57,16 @@ int main(int argc, char** argv) {
     options.headless = headlessEnv && std::strcmp(headlessEnv, "1") == 0;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        long long value = 0;
         if (arg == "--headless") {
             options.headless = true;
-        } else if (arg == "--frames" && i + 1 < argc && ParseInt(argv[i + 1], value) && value >= 0) {
-            options.frames = value;
-            ++i;
-        } else if (arg == "--seed" && i + 1 < argc && ParseInt(argv[i + 1], value)) {
-            options.seed = static_cast<uint64_t>(value);
-            ++i;
+        } else if (arg == "--frames" && i + 1 < argc) {
+            if (!ParseWhole(argv[++i], options.frames))
+                return BadWhole(arg, argv[i], std::to_string(std::numeric_limits<int64_t>::max()));
+        } else if (arg == "--seed" && i + 1 < argc) {
+            uint64_t seed = 0;
+            if (!ParseWhole(argv[++i], seed))
+                return BadWhole(arg, argv[i], std::to_string(std::numeric_limits<uint64_t>::max()));
+            options.seed = seed;
         } else if (arg == "--device" && i + 1 < argc) {
             device = argv[++i];
         } else if (arg == "--help" || arg == "-h") {

@@ -23,6 +23,7 @@ struct AppState {
     std::vector<ModuleEntry> modules;
     ApplicationOptions options;
     std::atomic<bool> quit{false};
+    std::atomic<int> signals{0};
 };
 
 AppState& A() {
@@ -30,7 +31,16 @@ AppState& A() {
     return a;
 }
 
-void OnSignal(int) { A().quit = true; }
+// The first SIGINT or SIGTERM asks the loop to end at the frame's end; a second one,
+// while something still holds the process up, ends it as the signal would have.
+void OnSignal(int sig) {
+    auto& a = A();
+    a.quit = true;
+    if (a.signals.fetch_add(1) > 0) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+}
 }  // namespace
 
 void Application::AddModule(EngineModule* module, int order) {
@@ -88,6 +98,7 @@ void Application::RunFrames(int64_t count) {
 int Application::Run() {
     auto& a = A();
     a.quit = false;
+    a.signals = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     using Clock = std::chrono::steady_clock;
