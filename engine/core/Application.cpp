@@ -6,8 +6,8 @@
 #include <chrono>
 #include <csignal>
 #include <string>
-#include <thread>
 
+#include "engine/core/FrameLimiter.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Runtime.hpp"
@@ -24,6 +24,7 @@ struct AppState {
     std::vector<Application::ResetHook> resetHooks;
     ApplicationOptions options;
     std::atomic<bool> quit{false};
+    std::atomic<int> signals{0};
 };
 
 AppState& A() {
@@ -31,7 +32,16 @@ AppState& A() {
     return a;
 }
 
-void OnSignal(int) { A().quit = true; }
+// The first SIGINT or SIGTERM asks the loop to end at the frame's end; a second one,
+// while something still holds the process up, ends it as the signal would have.
+void OnSignal(int sig) {
+    auto& a = A();
+    a.quit = true;
+    if (a.signals.fetch_add(1) > 0) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+}
 }  // namespace
 
 bool Application::AddModule(EngineModule* module, ModuleSlot slot) {
@@ -100,7 +110,7 @@ bool Application::RunFrame(double realDelta) {
     for (int i = 0; i < steps; ++i) {
         Time::SetInFixedStep(true);
         Runtime::RunPhysicsStep();
-        ForEachModule([](EngineModule& m) { m.PhysicsStep(Time::FIXED_DELTA_TIME); });
+        ForEachModule([](EngineModule& m) { m.PhysicsStep(Time::FixedDeltaTime()); });
         Time::SetInFixedStep(false);
     }
 
@@ -124,6 +134,7 @@ void Application::RunFrames(int64_t count) {
 int Application::Run() {
     auto& a = A();
     a.quit = false;
+    a.signals = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     using Clock = std::chrono::steady_clock;
@@ -141,8 +152,7 @@ int Application::Run() {
         const double delta = std::chrono::duration<double>(now - last).count();
         last = now;
         const bool presented = RunFrame(delta);
-        // Without a presenting window nothing paces the loop: hold it near 60 frames a second.
-        if (!presented) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+        FrameLimiter::Shared().EndFrame(now, presented);
     }
     return 0;
 }

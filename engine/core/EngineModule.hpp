@@ -14,6 +14,7 @@ namespace engine {
 
 enum class ModuleSlot : uint8_t {
     Window,         // render/Graphics: pumps SDL's events first; quit and resize
+    EngineSettings, // settings: vertical sync for a window opened since the last frame
     Input,          // input/InputModule: the frame's keys, pointers and gamepads
     Localization,   // localization: completes a locale change begun last frame
     Audio,          // audio: voices advance by the frame's real time
