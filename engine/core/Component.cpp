@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Scheduler.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace engine {

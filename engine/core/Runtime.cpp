@@ -8,6 +8,7 @@
 #include "engine/core/HookCall.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/Scheduler.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace engine {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Scheduler.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace engine {

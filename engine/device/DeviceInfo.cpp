@@ -96,7 +96,7 @@ std::string FromInstallFile() {
 }
 
 struct DeviceModule : EngineModule {
-    DeviceModule() { Application::AddModule(this, 920); }
+    DeviceModule() { Application::AddModule(this, ModuleSlot::Device); }
     void Reset() override { DeviceInfo::Reset(); }
 };
 DeviceModule deviceModule;

@@ -22,7 +22,6 @@
 namespace engine {
 namespace {
 
-constexpr int MODULE_ORDER = 100;
 constexpr size_t PAIRS_RESERVED = 8;
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
@@ -39,7 +38,7 @@ const PhysicsSettings& FileSettings() {
 
 const bool registered = [] {
     PhysicsWorld& w = PhysicsWorld::Instance();
-    Application::AddModule(&w, MODULE_ORDER);
+    Application::AddModule(&w, ModuleSlot::Physics);
     w.Reset();
     return true;
 }();

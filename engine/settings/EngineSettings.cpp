@@ -170,7 +170,7 @@ bool Valid(const Entry& e, double v) {
 // vertical sync in force; its reset also forgets the memory hooks' state.
 class SettingsModule final : public EngineModule {
 public:
-    SettingsModule() { Application::AddModule(this, 6); }
+    SettingsModule() { Application::AddModule(this, ModuleSlot::EngineSettings); }
     void BeginFrame() override { VSync().Apply(); }
     void Reset() override {
         EngineSettings::Reset();

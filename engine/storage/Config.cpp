@@ -187,14 +187,17 @@ bool ReplaceFile(const std::string& path, const std::string& data) {
 }
 
 struct ConfigModule : EngineModule {
-    ConfigModule() { Application::AddModule(this, 900); }
+    ConfigModule() { Application::AddModule(this, ModuleSlot::Config); }
     void Reset() override { Config::Reset(); }
 };
 ConfigModule configModule;
 }  // namespace
 
 std::string Config::EnvironmentName(const std::string& key) {
-    std::string out = "NOCTHAR_";
+    // The prefix is the application's name in capitals: "NOCTHAR_".
+    std::string out;
+    for (const char* c = Application::Name(); *c; ++c) out += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+    out += '_';
     for (size_t i = 0; i < key.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(key[i]);
         if (std::isupper(c) && i > 0) {

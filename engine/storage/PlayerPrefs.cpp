@@ -233,7 +233,7 @@ bool WriteAll(sqlite3* db, const std::map<std::string, Value>& values) {
 }
 
 struct PlayerPrefsModule : EngineModule {
-    PlayerPrefsModule() { Application::AddModule(this, 910); }
+    PlayerPrefsModule() { Application::AddModule(this, ModuleSlot::PlayerPrefs); }
     void Reset() override { PlayerPrefs::Reset(); }
 };
 PlayerPrefsModule playerPrefsModule;

@@ -10,7 +10,6 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/TextUtil.hpp"
-#include "engine/core/Runtime.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/crypto/Base64.hpp"
 #include "engine/crypto/Hex.hpp"
@@ -74,11 +73,9 @@ long long LocalTicks() {
     return TICKS_AT_UNIX_EPOCH + sinceEpoch + static_cast<long long>(local.tm_gmtoff) * TICKS_PER_SECOND;
 }
 
-struct SecureDataManagerModule : engine::EngineModule {
-    SecureDataManagerModule() { engine::Application::AddModule(this, 1000); }
-    void Reset() override { SecureDataManager::ResetInstance(); }
-};
-SecureDataManagerModule secureDataManagerModule;
+// An application reset forgets the instance, as a fresh process has none.
+[[maybe_unused]] const bool resetHookAdded =
+    (engine::Application::AddResetHook(&SecureDataManager::ResetInstance), true);
 }  // namespace
 
 ENGINE_REGISTER_COMPONENT(SecureDataManager);

@@ -87,7 +87,7 @@ TEST(ApplicationTest, ASecondInterruptEndsAProcessThatTheFirstCouldNotStop) {
             engine::ApplicationOptions o;
             o.headless = true;
             engine::Application::Configure(o);
-            engine::Application::AddModule(&stuck, 1 << 30);
+            engine::Application::AddProgramModule(&stuck);
             engine::Application::Run();
             _exit(3);
         }
