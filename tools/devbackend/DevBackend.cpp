@@ -158,6 +158,8 @@ bool DevBackend::Start(std::string* error) {
         stopping_ = false;
     }
     thread_ = std::thread([this] { server_->listen_after_bind(); });
+    // The server ignores a stop until its loop runs: wait for it, so that none is lost.
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return true;
 }
 
@@ -205,6 +207,11 @@ std::optional<PlayerRecord> DevBackend::Player(const std::string& wallet) const 
 std::vector<RecordedRequest> DevBackend::Requests() const {
     std::lock_guard lock(mutex_);
     return requests_;
+}
+
+std::vector<std::string> DevBackend::IssuedTokens() const {
+    std::lock_guard lock(mutex_);
+    return issued_;
 }
 
 std::vector<std::string> DevBackend::Reports() const {
@@ -282,6 +289,7 @@ void DevBackend::BoostingData(const httplib::Request& req, httplib::Response& re
         }
         record = it->second;
         tokens_[token] = wallet;
+        issued_.push_back(token);
     }
     const std::string key = wrongKey ? options_.payloadKey + "-not-the-key" : options_.payloadKey;
     Answer(res, 200,

@@ -93,6 +93,8 @@ public:
     void SetPlayer(const PlayerRecord& record);
     std::optional<PlayerRecord> Player(const std::string& wallet) const;
     std::vector<RecordedRequest> Requests() const;
+    // Every access token handed out, revoked or not (tests look for them in logs).
+    std::vector<std::string> IssuedTokens() const;
     // The report log's lines as written (also kept when there is no file).
     std::vector<std::string> Reports() const;
 
@@ -117,6 +119,7 @@ private:
     bool stopping_ = false;
     Faults faults_;
     std::map<std::string, std::string> tokens_;  // token -> wallet
+    std::vector<std::string> issued_;
     std::map<std::string, PlayerRecord> players_;
     std::map<std::string, std::string> sessions_;  // session id -> wallet
     int nextSession_ = 1;
