@@ -180,7 +180,11 @@ TEST_F(ApiTest, EveryFailedRefreshEndsWithTheGuestDefaults) {
          failed, 1},
         {"no network", [](ApiTest&) { engine::Reachability::Simulate(false); }, LogLevel::Warning,
          "No internet connection detected, using default data", 0},
-        {"a plain http backend elsewhere", [](ApiTest&) { API::Instance()->serverUrl = "http://backend.example/api"; },
+        {"a plain http backend elsewhere",
+         [](ApiTest&) {
+             engine::Reachability::Simulate(true);  // as on a device with a network, which CI may lack
+             API::Instance()->serverUrl = "http://backend.example/api";
+         },
          LogLevel::Error, failed + "plain http is allowed only to a loopback address", 0},
     };
     for (const Case& c : cases) {
