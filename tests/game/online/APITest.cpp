@@ -417,3 +417,50 @@ TEST_F(ApiTest, TheFrameLoopGoesOnWhileTheBackendDoesNotAnswer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ApiTest, AnApiInASceneIsTheInstanceWhileItLivesAndAMadeOneIsKept) {
+    engine::SceneManager::Register(0, "Menu", [](engine::Scene&) {
+        auto* api = engine::GameObject::Create("SignIn")->AddComponent<API>();
+        api->serverUrl = "https://menu.example/api";
+    });
+    engine::SceneManager::Register(1, "Game", [](engine::Scene&) {});
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(0));
+    API* inScene = API::Instance();
+    EXPECT_EQ(inScene->serverUrl, "https://menu.example/api");
+    EXPECT_NE(inScene->GetGameObject()->GetScene(), &engine::SceneManager::PersistentScene());
+
+    // The menu's API dies with the menu; the next use makes one that survives loads and
+    // keeps the settings' values.
+    engine::SceneManager::LoadScene(1);
+    Frame();
+    API* made = API::Instance();
+    EXPECT_NE(made, nullptr);
+    EXPECT_EQ(made->GetGameObject()->Name(), "API");
+    EXPECT_EQ(made->GetGameObject()->GetScene(), &engine::SceneManager::PersistentScene());
+    EXPECT_EQ(made->serverUrl, backend->BaseUrl());
+    EXPECT_EQ(made->timeoutSeconds, 2);
+    engine::SceneManager::LoadScene(0);
+    Frame();
+    EXPECT_EQ(API::Instance(), made);
+    Frame();
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Running on Android - checking network connectivity"));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "SecureDataManager initialized successfully"));
+}
+
+TEST_F(ApiTest, WithoutAPayloadKeyTheGuestDefaultsStillMakeAGuest) {
+    dir.Write("defaults.json", nlohmann::json{{"storageKey", STORAGE_KEY}, {"checksumSalt", SALT}}.dump());
+    engine::Config::SetDefaultsPath(dir / "defaults.json");
+    bool updated = false;
+    API::OnBoostingDataUpdated.Add([&] { updated = true; });
+    API::GetDefaultBoostingData();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Error setting default boosting data: the payload key is not set"));
+    EXPECT_FALSE(log.Contains("Set default boosting data for guest user"));
+    EXPECT_FALSE(PlayerPrefs::HasKey("BoostingData"));
+    EXPECT_EQ(PlayerPrefs::GetString("WalletAddress"), "guest");
+    EXPECT_EQ(PlayerPrefs::GetInt("EnergyRemain"), 999);
+    EXPECT_TRUE(updated);
+}
+
+}  // namespace
