@@ -21,6 +21,7 @@
 #include "engine/crypto/Hex.hpp"
 #include "engine/crypto/SecureRandom.hpp"
 #include "engine/crypto/Sha256.hpp"
+#include "engine/net/HttpRequest.hpp"
 
 namespace devbackend {
 namespace {
@@ -113,6 +114,11 @@ std::string DevBackend::SignInMessage(const std::string& domain, const std::stri
 
 bool DevBackend::Start(std::string* error) {
     if (server_) return true;
+    const std::string host = options_.host.find(':') != std::string::npos ? "[" + options_.host + "]" : options_.host;
+    if (!engine::HttpRequest::IsLoopbackUrl("http://" + host + "/")) {
+        if (error) *error = options_.host + " is not a loopback address: the local backend serves this machine only";
+        return false;
+    }
     if (options_.payloadKey.empty()) {
         if (error) *error = "no payload key: set it as for the game (NOCTHAR_PAYLOAD_KEY)";
         return false;
@@ -263,6 +269,8 @@ bool DevBackend::ApplyFaults(const httplib::Request& req, httplib::Response& res
 }
 
 void DevBackend::BoostingData(const httplib::Request& req, httplib::Response& res, bool wrongKey) {
+    if (req.get_header_value("Content-Type") != "application/json")
+        return Refuse(res, 415, "the body must be application/json");
     const auto body = nlohmann::json::parse(req.body, nullptr, false);
     if (!body.is_object() || !body.contains("walletAddress") || !body["walletAddress"].is_string() ||
         !body.contains("signature") || !body["signature"].is_string())

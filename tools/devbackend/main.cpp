@@ -12,7 +12,6 @@
 
 #include "devbackend/DevBackend.hpp"
 #include "engine/core/Application.hpp"
-#include "engine/net/HttpRequest.hpp"
 #include "engine/storage/Config.hpp"
 
 namespace {
@@ -41,13 +40,6 @@ int main(int argc, char** argv) {
         else if (a == "--report-log" && hasValue) options.reportLogPath = argv[++i];
         else if (a == "--cert-out" && hasValue) options.certificatePath = argv[++i];
         else return Usage(a);
-    }
-    // A development backend never listens beyond this machine.
-    if (!engine::HttpRequest::IsLoopbackUrl("http://" + (options.host.find(':') != std::string::npos
-                                                              ? "[" + options.host + "]"
-                                                              : options.host) + "/")) {
-        std::cerr << "devbackend: " << options.host << " is not a loopback address\n";
-        return 2;
     }
     if (options.tls && options.certificatePath.empty()) options.certificatePath = "devbackend-cert.pem";
 
