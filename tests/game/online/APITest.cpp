@@ -8,6 +8,7 @@
 
 #include "engine/core/Application.hpp"
 #include "engine/core/JsonRecord.hpp"
+#include "engine/net/NetModule.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/TextLabel.hpp"
 #include "game/online/ApiFixture.hpp"
@@ -461,6 +462,42 @@ TEST_F(ApiTest, WithoutAPayloadKeyTheGuestDefaultsStillMakeAGuest) {
     EXPECT_EQ(PlayerPrefs::GetString("WalletAddress"), "guest");
     EXPECT_EQ(PlayerPrefs::GetInt("EnergyRemain"), 999);
     EXPECT_TRUE(updated);
+}
+
+}  // namespace
+
+namespace {
+
+// The menu runs the refresh in a routine of its own and waits for it.
+class RefreshWaiter : public engine::Component {
+public:
+    bool finished = false;
+    engine::Routine Run() {
+        co_await API::Instance()->GetPlayerBoostingDataAsync();
+        finished = true;
+    }
+};
+
+TEST_F(ApiTest, TheRefreshRunsInTheWaitersRoutineAndEndsWithIt) {
+    ConnectWallet(signature);
+    auto* waiter = engine::GameObject::Create("Menu")->AddComponent<RefreshWaiter>();
+    waiter->StartRoutine(waiter->Run());
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return waiter->finished; }));
+    EXPECT_EQ(PlayerPrefs::GetString("WalletAddress"), address);
+
+    // Leaving the menu while the backend is slow ends the refresh: nothing is applied.
+    backend->SetFaults(Fault([](devbackend::Faults& f) { f.delaySeconds = 30; }));
+    PlayerPrefs::DeleteKey("JWTToken");
+    auto* leaving = engine::GameObject::Create("Menu")->AddComponent<RefreshWaiter>();
+    leaving->StartRoutine(leaving->Run());
+    Frames(3);
+    EXPECT_EQ(engine::NetModule::ActiveCount(), 1u);
+    engine::Destroy(leaving->GetGameObject());
+    Frames(2);
+    EXPECT_EQ(engine::NetModule::ActiveCount(), 0u);
+    EXPECT_EQ(engine::Scheduler::LiveCount(), 0u);
+    EXPECT_EQ(PlayerPrefs::GetString("WalletAddress"), address);
+    EXPECT_FALSE(PlayerPrefs::HasKey("JWTToken"));
 }
 
 }  // namespace
