@@ -59,6 +59,8 @@ AudioBackend& AudioSystem::Backend() {
     return *s.backend;
 }
 
+size_t AudioSystem::ReleaseIdleClipData() { return S().backend ? S().backend->ReleaseIdleClipData() : 0; }
+
 NullAudioBackend* AudioSystem::Null() {
     Backend();
     return S().null;

@@ -4,8 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <thread>
 
+#include "engine/core/FrameLimiter.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Runtime.hpp"
@@ -64,7 +64,7 @@ bool Application::RunFrame(double realDelta) {
     for (int i = 0; i < steps; ++i) {
         Time::SetInFixedStep(true);
         Runtime::RunPhysicsStep();
-        for (auto& m : a.modules) m.module->PhysicsStep(Time::FIXED_DELTA_TIME);
+        for (auto& m : a.modules) m.module->PhysicsStep(Time::FixedDeltaTime());
         Time::SetInFixedStep(false);
     }
 
@@ -105,8 +105,7 @@ int Application::Run() {
         const double delta = std::chrono::duration<double>(now - last).count();
         last = now;
         const bool presented = RunFrame(delta);
-        // Without a presenting window nothing paces the loop: hold it near 60 frames a second.
-        if (!presented) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+        FrameLimiter::Shared().EndFrame(now, presented);
     }
     return 0;
 }
