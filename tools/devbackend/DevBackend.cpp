@@ -229,7 +229,13 @@ void DevBackend::Handle(const httplib::Request& req, httplib::Response& res) {
     const std::string path = req.path.substr(std::string("/api").size());
     {
         RecordedRequest r{req.method, req.path, {}, req.body};
-        for (const auto& [name, value] : req.headers) r.headers.emplace(Lower(name), value);
+        for (const auto& [name, value] : req.headers) {
+            // The server files the connection's addresses among the headers: not sent.
+            const std::string lower = Lower(name);
+            if (lower == "remote_addr" || lower == "remote_port" || lower == "local_addr" || lower == "local_port")
+                continue;
+            r.headers.emplace(lower, value);
+        }
         std::lock_guard lock(mutex_);
         requests_.push_back(std::move(r));
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <set>
 
 #include "engine/core/Application.hpp"
 #include "engine/core/JsonRecord.hpp"
@@ -61,6 +62,10 @@ TEST_P(ApiWireTest, TheRefreshSendsTheSignedWalletAndStoresWhatComesBack) {
     EXPECT_EQ(requests[0].path, "/api/player-boosting-data");
     EXPECT_EQ(requests[0].Header("content-type"), "application/json");
     EXPECT_EQ(requests[0].headers.count("authorization"), 0u);
+    // Nothing else rides along.
+    std::set<std::string> names;
+    for (const auto& [name, value] : requests[0].headers) names.insert(name);
+    EXPECT_EQ(names, (std::set<std::string>{"accept", "content-length", "content-type", "host"}));
     EXPECT_EQ(requests[0].body, "{\"walletAddress\":\"" + address + "\",\"signature\":\"" + signature + "\"}");
 
     ASSERT_EQ(backend->IssuedTokens().size(), 1u);
