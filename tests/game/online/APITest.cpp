@@ -180,7 +180,10 @@ TEST_F(ApiTest, EveryFailedRefreshEndsWithTheGuestDefaults) {
          "Error parsing player boosting data: ", 1},
         {"a record under another key", [](ApiTest& t) { t.backend->SetFaults(Fault([](devbackend::Faults& f) { f.wrongKeyRecord = true; })); },
          LogLevel::Error, "Failed to load secure data after saving", 1},
-        {"no answer within the time limit", [](ApiTest& t) { t.backend->SetFaults(Fault([](devbackend::Faults& f) { f.delaySeconds = 30; })); },
+        {"no answer within the time limit", [](ApiTest& t) {
+             API::Instance()->timeoutSeconds = SHORT_TIMEOUT;
+             t.backend->SetFaults(Fault([](devbackend::Faults& f) { f.delaySeconds = 30; }));
+         },
          LogLevel::Error, failed + "Operation timed out", 1},
         {"a dropped connection", [](ApiTest& t) { t.backend->SetFaults(Fault([](devbackend::Faults& f) { f.dropConnection = true; })); }, LogLevel::Error,
          failed, 1},
@@ -195,7 +198,7 @@ TEST_F(ApiTest, EveryFailedRefreshEndsWithTheGuestDefaults) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Restart(1);
+        Restart(SETTINGS_TIMEOUT);
         backend->ClearFaults();
         PlayerPrefs::DeleteAll();
         log.Clear();
@@ -267,7 +270,7 @@ TEST_F(ApiTest, EveryStatusRowOfTheRunReports) {
     for (const Row& row : rows) {
         for (Outcome outcome : outcomes) {
             SCOPED_TRACE(std::string(row.path) + " outcome " + std::to_string(static_cast<int>(outcome)));
-            Restart(1);
+            Restart(SETTINGS_TIMEOUT);
             backend->ClearFaults();
             PlayerPrefs::DeleteAll();
             SignIn();
@@ -286,7 +289,10 @@ TEST_F(ApiTest, EveryStatusRowOfTheRunReports) {
                 if (outcome == Outcome::Unauthorized) backend->RevokeTokens();
                 if (outcome == Outcome::BadRequest) f.status = 400;
                 if (outcome == Outcome::ServerError) f.status = 503;
-                if (outcome == Outcome::Timeout) f.delaySeconds = 30;
+                if (outcome == Outcome::Timeout) {
+                    f.delaySeconds = 30;
+                    API::Instance()->timeoutSeconds = SHORT_TIMEOUT;
+                }
                 if (outcome == Outcome::Dropped) f.dropConnection = true;
                 backend->SetFaults(f);
             }
@@ -379,7 +385,7 @@ TEST_F(ApiTest, ARefusedTokenDuringARunSignsOutTheWalletButKeepsTheCoinsAndTheDe
     EXPECT_FALSE(menu->disconnect->GetGameObject()->ActiveSelf());
 
     // The saved store agrees after a restart; the next refresh is a guest one.
-    Restart(2);
+    Restart(SETTINGS_TIMEOUT);
     EXPECT_EQ(PlayerPrefs::GetInt("Coins"), 1500);
     EXPECT_EQ(Nocthar::SecureDataManager::Instance()->DeviceId(), deviceId);
     Refresh();
@@ -446,7 +452,7 @@ TEST_F(ApiTest, AnApiInASceneIsTheInstanceWhileItLivesAndAMadeOneIsKept) {
     EXPECT_EQ(made->GetGameObject()->Name(), "API");
     EXPECT_EQ(made->GetGameObject()->GetScene(), &engine::SceneManager::PersistentScene());
     EXPECT_EQ(made->serverUrl, backend->BaseUrl());
-    EXPECT_EQ(made->timeoutSeconds, 2);
+    EXPECT_EQ(made->timeoutSeconds, SETTINGS_TIMEOUT);
     engine::SceneManager::LoadScene(0);
     Frame();
     EXPECT_EQ(API::Instance(), made);

@@ -36,7 +36,10 @@ namespace online_test {
 
 inline const std::string DOMAIN = "play.nocthar.test";
 inline const std::string BACKEND_VERSION = "2.0.0";
-
+// Generous for exchanges that should succeed on a loaded machine; the tests that wait
+// for the limit lower it on the API itself.
+constexpr int SETTINGS_TIMEOUT = 5;
+constexpr int SHORT_TIMEOUT = 1;
 // The game scene's in-run notice, as the run director will provide it.
 class RecordingNotices : public engine::Component, public Nocthar::InRunNotices {
 public:
@@ -67,7 +70,7 @@ public:
         backend = std::make_unique<devbackend::DevBackend>(o);
         std::string error;
         ASSERT_TRUE(backend->Start(&error)) << error;
-        PointAtTestFiles(2);
+        PointAtTestFiles(SETTINGS_TIMEOUT);
 
         const std::string seed(engine::Ed25519::SEED_SIZE, '\x2a');
         wallet = *engine::Ed25519::FromSeed(seed);
