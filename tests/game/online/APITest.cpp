@@ -418,6 +418,8 @@ TEST_F(ApiTest, TheFrameLoopGoesOnWhileTheBackendDoesNotAnswer) {
         longest = std::max(longest, std::chrono::duration<double>(Clock::now() - before).count());
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    RecordProperty("longest_frame_ms", std::to_string(longest * 1000));
+    RecordProperty("frames", std::to_string(engine::Time::FrameCount() - startFrame));
     EXPECT_EQ(engine::Scheduler::LiveCount(), 0u);
     EXPECT_GT(engine::Time::FrameCount() - startFrame, 20);
     EXPECT_LT(longest, 1.0);
