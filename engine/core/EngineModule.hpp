@@ -17,6 +17,7 @@ enum class ModuleSlot : uint8_t {
     EngineSettings, // settings: vertical sync for a window opened since the last frame
     Input,          // input/InputModule: the frame's keys, pointers and gamepads
     Localization,   // localization: completes a locale change begun last frame
+    Net,            // net: finished exchanges, before anything that reads them this frame
     Audio,          // audio: voices advance by the frame's real time
     PointerEvents,  // ui/EventSystem: presses and clicks, from the input just taken
     Physics,        // physics/PhysicsWorld: the world step of every fixed step
