@@ -24,12 +24,12 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/WorldText.hpp"
 #include "engine/ui/Canvas.hpp"
-#include "engine/ui/Font.hpp"
-#include "engine/ui/GlyphAtlas.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/render/GlyphAtlas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/TextLabel.hpp"
-#include "engine/ui/TextLayout.hpp"
+#include "engine/render/TextLayout.hpp"
 
 using namespace engine;
 

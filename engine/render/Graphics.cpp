@@ -16,7 +16,6 @@
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Texture.hpp"
-#include "engine/ui/Canvas.hpp"
 
 namespace engine {
 namespace {
@@ -123,6 +122,11 @@ public:
     std::vector<DrawItem> items;
 };
 
+OverlayPass& Overlay() {
+    static OverlayPass pass;
+    return pass;
+}
+
 GraphicsModule& G() {
     static GraphicsModule module;
     return module;
@@ -187,7 +191,8 @@ std::unique_ptr<Texture> Graphics::RenderFrame() {
 
 void Graphics::DrawScene(RenderDevice& device) {
     auto& g = G();
-    Canvas::LayoutAll();
+    const OverlayPass& overlay = Overlay();
+    if (overlay.layout) overlay.layout();
     Camera* cam = Camera::Main();
     RenderContext ctx;
     ctx.device = &device;
@@ -211,8 +216,10 @@ void Graphics::DrawScene(RenderDevice& device) {
         });
         for (const DrawItem& it : items) it.renderer->Draw(ctx);
     }
-    Canvas::DrawAll(device);
+    if (overlay.draw) overlay.draw(device);
 }
+
+void Graphics::SetOverlay(OverlayPass pass) { Overlay() = pass; }
 
 bool Graphics::WritePng(const Texture& image, const std::string& path) {
     if (image.Width() <= 0 || image.Height() <= 0) return false;

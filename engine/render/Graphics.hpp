@@ -15,6 +15,13 @@ namespace engine {
 class Texture;
 class RenderDevice;
 
+// Screen-space drawing over the world. The UI module sets it, so that the renderer
+// need not know the UI: layout runs before the world is drawn, draw after it.
+struct OverlayPass {
+    void (*layout)() = nullptr;
+    void (*draw)(RenderDevice& device) = nullptr;
+};
+
 class Graphics {
 public:
     // Opens the resizable window with vertical sync; false (logged) when there is
@@ -33,6 +40,8 @@ public:
     static std::unique_ptr<Texture> RenderFrame();
     // Draws the current scene into a device (the benchmark's off-screen target).
     static void DrawScene(RenderDevice& device);
+
+    static void SetOverlay(OverlayPass pass);
 
     static bool WritePng(const Texture& image, const std::string& path);
 };

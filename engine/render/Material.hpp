@@ -53,9 +53,6 @@ public:
     // An unshared copy with the same mode and properties.
     std::unique_ptr<Material> Clone() const;
 
-    // Reads a content document; reports problems to ctx.
-    static std::unique_ptr<Material> FromJson(const void* json, AssetLoadContext& ctx);
-
 private:
     enum class Kind : uint8_t { Float, Int, Vector, Tex };
     struct Property {

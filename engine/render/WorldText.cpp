@@ -6,8 +6,8 @@
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/RenderContext.hpp"
-#include "engine/ui/Font.hpp"
-#include "engine/ui/GlyphAtlas.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/render/GlyphAtlas.hpp"
 
 namespace engine {
 

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/render/Graphics.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/LayoutGroup.hpp"
@@ -36,6 +37,10 @@ const std::vector<Canvas*>& Sorted() {
     }
     return sorted;
 }
+
+// Every frame drawn lays the canvases out and draws them over the world.
+[[maybe_unused]] const bool overlayRegistered =
+    (Graphics::SetOverlay({&Canvas::LayoutAll, &Canvas::DrawAll}), true);
 
 void LayoutTree(GameObject* go) {
     if (RectTransform* rt = go->GetComponent<RectTransform>()) rt->Apply();

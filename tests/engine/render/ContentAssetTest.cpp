@@ -6,7 +6,7 @@
 #include "engine/core/Template.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/RenderTestSupport.hpp"
-#include "engine/ui/Font.hpp"
+#include "engine/render/Font.hpp"
 
 using namespace engine;
 using namespace testing_support;

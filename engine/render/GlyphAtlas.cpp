@@ -1,4 +1,4 @@
-#include "engine/ui/GlyphAtlas.hpp"
+#include "engine/render/GlyphAtlas.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>

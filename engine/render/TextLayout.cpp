@@ -1,11 +1,11 @@
-#include "engine/ui/TextLayout.hpp"
+#include "engine/render/TextLayout.hpp"
 
 #include <SDL.h>
 
 #include <algorithm>
 
 #include "engine/render/RenderDevice.hpp"
-#include "engine/ui/GlyphAtlas.hpp"
+#include "engine/render/GlyphAtlas.hpp"
 
 namespace engine {
 namespace {
