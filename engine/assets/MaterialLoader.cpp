@@ -1,8 +1,10 @@
-// Material assets: a render mode and named properties by kind; textures by path.
+// Material assets: a render mode ("Normal" or a registered one) and named properties
+// by kind; textures by path.
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/MaterialModes.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace engine {
@@ -11,10 +13,7 @@ std::unique_ptr<Material> ReadMaterial(const nlohmann::json& doc, AssetLoadConte
     auto m = std::make_unique<Material>();
     if (auto it = doc.find("renderMode"); it != doc.end()) {
         const std::string mode = it->is_string() ? it->get<std::string>() : "";
-        if (mode == "Normal") m->SetMode(RenderMode::Normal);
-        else if (mode == "WhiteFlash") m->SetMode(RenderMode::WhiteFlash);
-        else if (mode == "Wipe") m->SetMode(RenderMode::Wipe);
-        else if (mode == "EndlessBackground") m->SetMode(RenderMode::EndlessBackground);
+        if (MaterialModes::IsKnown(mode)) m->SetMode(mode);
         else ctx.Fail("renderMode", "unknown render mode \"" + mode + "\"");
     }
     auto group = [&](const char* key, auto&& read) {

@@ -59,6 +59,7 @@ public:
     }
 
     bool Render() override {
+        inFrameLoop = true;
         bool presented = false;
         if (window.window && device) {
             Graphics::DrawScene(*device);
@@ -68,6 +69,7 @@ public:
         } else if (!capturePath.empty()) {
             WriteCaptureFromScene();
         }
+        inFrameLoop = false;
         return presented;
     }
 
@@ -119,6 +121,7 @@ public:
     std::string capturePath;
     std::string lastError;
     bool quit = false;
+    bool inFrameLoop = false;
     std::vector<DrawItem> items;
 };
 
@@ -192,7 +195,8 @@ std::unique_ptr<Texture> Graphics::RenderFrame() {
 void Graphics::DrawScene(RenderDevice& device) {
     auto& g = G();
     const OverlayPass& overlay = Overlay();
-    if (overlay.layout) overlay.layout();
+    if (overlay.layout) overlay.layout(g.inFrameLoop);
+    device.ResetStats();
     Camera* cam = Camera::Main();
     RenderContext ctx;
     ctx.device = &device;
@@ -204,8 +208,9 @@ void Graphics::DrawScene(RenderDevice& device) {
         ctx.pixelsPerUnit = static_cast<float>(ctx.height) / (2 * cam->OrthographicSize());
         auto& items = g.items;
         items.clear();
+        // Culled before sorting: a battle keeps far more renderers alive than it shows.
         for (Renderer* r : Renderer::Enabled()) {
-            if (!r->IsActiveAndEnabled()) continue;
+            if (!r->IsActiveAndEnabled() || !r->MayBeVisible(ctx)) continue;
             items.push_back({r, r->SortingOrder(), r->GetTransform()->Position().z, r->Serial()});
         }
         // Back to front: lower sorting order first; within one, larger z first.
@@ -217,6 +222,7 @@ void Graphics::DrawScene(RenderDevice& device) {
         for (const DrawItem& it : items) it.renderer->Draw(ctx);
     }
     if (overlay.draw) overlay.draw(device);
+    device.Flush();
 }
 
 void Graphics::SetOverlay(OverlayPass pass) { Overlay() = pass; }

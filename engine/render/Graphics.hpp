@@ -18,7 +18,9 @@ class RenderDevice;
 // Screen-space drawing over the world. The UI module sets it, so that the renderer
 // need not know the UI: layout runs before the world is drawn, draw after it.
 struct OverlayPass {
-    void (*layout)() = nullptr;
+    // inFrameLoop: this is the frame loop's own drawing of the frame (not a test's
+    // extra render), so nothing changes before the next frame starts.
+    void (*layout)(bool inFrameLoop) = nullptr;
     void (*draw)(RenderDevice& device) = nullptr;
 };
 
@@ -38,7 +40,8 @@ public:
     static bool CapturePending();
     // Draws the current scene now, at the screen's size, into a texture.
     static std::unique_ptr<Texture> RenderFrame();
-    // Draws the current scene into a device (the benchmark's off-screen target).
+    // Draws the current scene into a device (the benchmark's off-screen target); the
+    // device's stats count this frame's calls.
     static void DrawScene(RenderDevice& device);
 
     static void SetOverlay(OverlayPass pass);

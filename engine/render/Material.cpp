@@ -1,8 +1,23 @@
 #include "engine/render/Material.hpp"
 
+#include "engine/render/MaterialModes.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace engine {
+
+void Material::SetMode(std::string mode) {
+    mode_ = std::move(mode);
+    effectGeneration_ = 0;
+}
+
+const MaterialEffect* Material::Effect() const {
+    const uint64_t g = MaterialModes::Generation();
+    if (effectGeneration_ != g) {
+        effect_ = MaterialModes::Find(mode_);
+        effectGeneration_ = g;
+    }
+    return effect_;
+}
 
 Material::Property& Material::Slot(std::string_view name, Kind kind) {
     for (auto& p : properties_)

@@ -1,23 +1,18 @@
 #include "engine/render/SpriteRenderer.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/render/MaterialEffect.hpp"
 #include "engine/render/RenderContext.hpp"
 #include "engine/render/RenderDevice.hpp"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(SpriteRenderer);
-
-namespace {
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-}  // namespace
 
 void SpriteRenderer::Reflect(Reflector& r) {
     Renderer::Reflect(r);
@@ -54,6 +49,18 @@ Bounds SpriteRenderer::GetBounds() const {
             {(maxX - minX) * 0.5f, (maxY - minY) * 0.5f, 0}};
 }
 
+bool SpriteRenderer::MayBeVisible(const RenderContext& ctx) const {
+    if (!sprite_ || color_.a <= 0) return false;
+    const Transform* t = GetTransform();
+    const Vector3 s = t->LossyScale();
+    const Vector2 size = sprite_->WorldSize();
+    // The farthest a corner can be from the position, whatever the pivot and rotation.
+    const float reach = std::max(size.x * std::fabs(s.x), size.y * std::fabs(s.y)) * 1.5f;
+    const Vector3 p = t->Position();
+    return std::fabs(p.x - ctx.cameraCenter.x) <= ctx.ViewHalfWidth() + reach &&
+           std::fabs(p.y - ctx.cameraCenter.y) <= ctx.ViewHalfHeight() + reach;
+}
+
 void SpriteRenderer::Draw(RenderContext& ctx) {
     if (!sprite_ || !sprite_->GetTexture() || color_.a <= 0) return;
     const Transform* t = GetTransform();
@@ -61,7 +68,7 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     const Vector3 s = t->LossyScale();
     const bool fx = flipX_ != (s.x < 0);
     const bool fy = flipY_ != (s.y < 0);
-    const RectInt& r = sprite_->Rect();
+    const RectInt r = sprite_->DrawRect();
     const float toPx = ctx.pixelsPerUnit / sprite_->PixelsPerUnit();
     const float w = r.width * toPx * std::fabs(s.x);
     const float h = r.height * toPx * std::fabs(s.y);
@@ -78,29 +85,36 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     if (p.x + reach < 0 || p.x - reach > ctx.width || p.y + reach < 0 || p.y - reach > ctx.height) return;
 
     const Material* m = ActiveMaterial();
-    const RenderMode mode = m ? m->Mode() : RenderMode::Normal;
-    SDL_Rect src{r.x, r.y, r.width, r.height};
-    float drawnH = h;
-    if (mode == RenderMode::Wipe) {
-        // The top part goes first: t of the height is hidden.
-        const float wipe = std::clamp(m->GetFloat("_Wipe"), 0.0f, 1.0f);
-        const int cut = static_cast<int>(std::lround(wipe * r.height));
+    const MaterialEffect* effect = m ? m->Effect() : nullptr;
+    DrawStyle style{color_, false, 0};
+    if (effect && !effect->Shape(*m, style)) return;
+    // Texels of the picture, top to bottom as drawn; the crop takes whole texel rows
+    // off the top of what is seen.
+    float u0 = static_cast<float>(r.x), u1 = static_cast<float>(r.x + r.width);
+    float v0 = static_cast<float>(r.y), v1 = static_cast<float>(r.y + r.height);
+    float top = 0;  // pixels cut from the drawn rectangle's top
+    if (style.cropTop > 0) {
+        const int cut = static_cast<int>(std::lround(std::clamp(style.cropTop, 0.0f, 1.0f) * r.height));
         if (cut >= r.height) return;
-        src.h = r.height - cut;
-        if (!fy) src.y += cut;
-        drawnH = h * static_cast<float>(src.h) / static_cast<float>(r.height);
-        py -= h - drawnH;
+        if (fy) v1 -= static_cast<float>(cut);
+        else v0 += static_cast<float>(cut);
+        top = h * static_cast<float>(cut) / static_cast<float>(r.height);
     }
-    const bool white = mode == RenderMode::WhiteFlash;
-    SDL_Texture* tex = ctx.device->Upload(*sprite_->GetTexture(), white);
-    if (!tex) return;
-    if (white) SDL_SetTextureColorMod(tex, 255, 255, 255);
-    else SDL_SetTextureColorMod(tex, ToByte(color_.r), ToByte(color_.g), ToByte(color_.b));
-    SDL_SetTextureAlphaMod(tex, ToByte(color_.a));
-    const SDL_FRect dst{p.x - px, p.y - py, w, drawnH};
-    const SDL_FPoint center{px, py};
-    const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(ctx.device->Sdl(), tex, &src, &dst, -t->Rotation(), &center, static_cast<SDL_RendererFlip>(flip));
+    if (fx) std::swap(u0, u1);
+    if (fy) std::swap(v0, v1);
+    // Corners about the pivot, turned clockwise on screen by the object's rotation
+    // (y points down in target pixels).
+    const float a = -t->Rotation() * DEG2RAD, c = std::cos(a), sn = std::sin(a);
+    auto corner = [&](float x, float y) {
+        const float dx = x - px, dy = y - py;
+        return Vector2{p.x + dx * c - dy * sn, p.y + dx * sn + dy * c};
+    };
+    const QuadCorner corners[4] = {{corner(0, top), {u0, v0}},
+                                   {corner(w, top), {u1, v0}},
+                                   {corner(w, h), {u1, v1}},
+                                   {corner(0, h), {u0, v1}}};
+    const Color tint = style.silhouette ? Color{1, 1, 1, style.tint.a} : style.tint;
+    ctx.device->DrawQuad(sprite_->DrawTexture(), style.silhouette, corners, tint);
 }
 
 }  // namespace engine

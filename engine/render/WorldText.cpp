@@ -60,6 +60,17 @@ Bounds WorldText::GetBounds() const {
             {w * 0.5f, h * 0.5f, 0}};
 }
 
+bool WorldText::MayBeVisible(const RenderContext& ctx) const {
+    if (text_.empty() || color_.a <= 0) return false;
+    if (dirty_) return true;  // not measured yet
+    const Vector3 s = GetTransform()->LossyScale();
+    const float w = blockSize_.x / pixelsPerUnit_ * std::fabs(s.x), h = blockSize_.y / pixelsPerUnit_ * std::fabs(s.y);
+    const Vector3 p = GetTransform()->Position();
+    // The block lies within its size of the position, whatever the alignment.
+    return std::fabs(p.x - ctx.cameraCenter.x) <= ctx.ViewHalfWidth() + w &&
+           std::fabs(p.y - ctx.cameraCenter.y) <= ctx.ViewHalfHeight() + h;
+}
+
 void WorldText::Draw(RenderContext& ctx) {
     if (text_.empty() || color_.a <= 0) return;
     GlyphAtlas* atlas = Layout();

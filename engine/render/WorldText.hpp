@@ -29,6 +29,7 @@ public:
     void SetAlignment(TextAlignment a);
 
     Bounds GetBounds() const override;
+    bool MayBeVisible(const RenderContext& ctx) const override;
     void Draw(RenderContext& ctx) override;
     void Reflect(Reflector& r) override;
 

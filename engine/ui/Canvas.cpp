@@ -6,6 +6,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Screen.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Graphics.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -40,7 +41,10 @@ const std::vector<Canvas*>& Sorted() {
 
 // Every frame drawn lays the canvases out and draws them over the world.
 [[maybe_unused]] const bool overlayRegistered =
-    (Graphics::SetOverlay({&Canvas::LayoutAll, &Canvas::DrawAll}), true);
+    (Graphics::SetOverlay({&Canvas::LayoutForDraw, &Canvas::DrawAll}), true);
+
+// The frame whose drawing the frame loop laid out last (-1: none since).
+int64_t drawnLayoutFrame = -1;
 
 void LayoutTree(GameObject* go) {
     if (RectTransform* rt = go->GetComponent<RectTransform>()) rt->Apply();
@@ -142,6 +146,18 @@ void Canvas::LayoutAll() {
     for (Canvas* c : List())
         if (c->IsActiveAndEnabled()) c->Layout();
 }
+
+void Canvas::LayoutForDraw(bool inFrameLoop) {
+    LayoutAll();
+    drawnLayoutFrame = inFrameLoop ? Time::FrameCount() : -1;
+}
+
+void Canvas::LayoutForEvents() {
+    if (drawnLayoutFrame >= 0 && drawnLayoutFrame == Time::FrameCount() - 1) return;
+    LayoutAll();
+}
+
+void Canvas::ForgetDrawnLayout() { drawnLayoutFrame = -1; }
 
 void Canvas::DrawAll(RenderDevice& device) {
     for (Canvas* c : Sorted())

@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ContentAssetTest, MaterialReadsItsModeAndNamedProperties) {
     Material* m = AssetDatabase::Load<Material>("materials/background.json");
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->Mode(), RenderMode::EndlessBackground);
+    EXPECT_EQ(m->Mode(), "EndlessBackground");
     EXPECT_EQ(m->MainTexture(), AssetDatabase::Load<Texture>("sprites/samples/ground.json#texture"));
     EXPECT_EQ(m->GetInt("_Resetting"), 0);
     EXPECT_FLOAT_EQ(m->GetVector("_ShockwaveColor").w, 0.45f);
@@ -113,7 +113,7 @@ TEST_F(ContentAssetTest, MaterialReadsItsModeAndNamedProperties) {
     EXPECT_EQ(AssetDatabase::Load<Material>("materials/background.json"), m);
     Material* wipe = AssetDatabase::Load<Material>("materials/death_wipe.json");
     ASSERT_NE(wipe, nullptr);
-    EXPECT_EQ(wipe->Mode(), RenderMode::Wipe);
+    EXPECT_EQ(wipe->Mode(), "Wipe");
 
     Scratch("m.json", R"({"type": "Material", "renderMode": "Glow", "floats": {"_A": "x"}})");
     EXPECT_EQ(AssetDatabase::Load<Material>("m.json"), nullptr);
@@ -144,7 +144,7 @@ TEST_F(ContentAssetTest, TemplatesBuildRenderersFromTheirContentFields) {
     EXPECT_EQ(r->SortingOrder(), 3);
     EXPECT_FLOAT_EQ(r->GetColor().g, 0.5f);
     ASSERT_NE(r->SharedMaterial(), nullptr);
-    EXPECT_EQ(r->SharedMaterial()->Mode(), RenderMode::WhiteFlash);
+    EXPECT_EQ(r->SharedMaterial()->Mode(), "WhiteFlash");
     // 32 px at 100 a unit: 0.32 units, standing on its bottom-centre pivot.
     EXPECT_FLOAT_EQ(r->GetBounds().Size().y, 0.32f);
     EXPECT_FLOAT_EQ(r->GetBounds().center.y, 0.16f);
