@@ -159,10 +159,16 @@ void ParticleSystem::Draw(RenderContext& ctx) {
     if (particles_.empty()) return;
     const Texture* tex = nullptr;
     SDL_FRect src{0, 0, 1, 1};
-    if (sprite_ && sprite_->GetTexture()) {
-        tex = sprite_->DrawTexture();
-        const RectInt r = sprite_->DrawRect();
-        src = {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.width), static_cast<float>(r.height)};
+    // The drawn part of the sprite within the particle's square (all of it unless trimmed).
+    float fx0 = 0, fy0 = 0, fw = 1, fh = 1;
+    if (sprite_ && sprite_->GetTexture() && sprite_->Rect().width > 0 && sprite_->Rect().height > 0) {
+        const SpritePart part = sprite_->DrawPart();
+        tex = part.texture;
+        src = {static_cast<float>(part.sourceX), static_cast<float>(part.sourceY), static_cast<float>(part.local.width),
+               static_cast<float>(part.local.height)};
+        const float rw = static_cast<float>(sprite_->Rect().width), rh = static_cast<float>(sprite_->Rect().height);
+        fx0 = static_cast<float>(part.local.x) / rw, fy0 = static_cast<float>(part.local.y) / rh;
+        fw = static_cast<float>(part.local.width) / rw, fh = static_cast<float>(part.local.height) / rh;
     }
     const Vector2 origin = space_ == SimulationSpace::World ? Vector2{} : GetTransform()->Position().XY();
     for (const Particle& p : particles_) {
@@ -170,7 +176,8 @@ void ParticleSystem::Draw(RenderContext& ctx) {
         const float size = p.size * (1 + (endSizeFactor_ - 1) * u) * ctx.pixelsPerUnit;
         if (size <= 0) continue;
         const Vector2 q = ctx.ToPixel(origin + p.position);
-        ctx.device->DrawRect(tex, false, src, {q.x - size / 2, q.y - size / 2, size, size}, Mix(startColor_, endColor_, u));
+        ctx.device->DrawRect(tex, false, src, {q.x - size / 2 + fx0 * size, q.y - size / 2 + fy0 * size, fw * size, fh * size},
+                             Mix(startColor_, endColor_, u));
     }
 }
 

@@ -4,8 +4,8 @@
 // a sprite sheet's frames are sprites on the same texture, named "file.json#frame".
 //
 // A packed sprite also has a copy on a shared atlas page and is drawn from there (so
-// that sprites batch); should its texture's pixels change later, it is drawn from the
-// texture again.
+// that sprites batch), its fully transparent margins left out (less to fill); should
+// its texture's pixels change later, it is drawn whole from the texture again.
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +19,14 @@ namespace engine {
 
 struct RectInt {
     int x = 0, y = 0, width = 0, height = 0;
+};
+
+// What a renderer draws of a sprite: the part of its rectangle that is drawn (texels
+// from the rectangle's top left) and where that part lies on the texture drawn from.
+struct SpritePart {
+    const Texture* texture = nullptr;
+    RectInt local;
+    int sourceX = 0, sourceY = 0;
 };
 
 class Sprite : public Asset {
@@ -49,9 +57,12 @@ public:
     // texture (too large, or no texture).
     bool Pack();
     bool Packed() const { return page_ != nullptr; }
-    // What to draw from: the atlas page while its copy is current, else the texture.
-    const Texture* DrawTexture() const { return Current() ? page_ : texture_; }
-    RectInt DrawRect() const { return Current() ? RectInt{pageX_, pageY_, rect_.width, rect_.height} : rect_; }
+    // What to draw: the trimmed copy on the atlas page while it is current, else the
+    // whole rectangle of the texture.
+    SpritePart DrawPart() const {
+        if (Current()) return {page_, trim_, pageX_, pageY_};
+        return {texture_, {0, 0, rect_.width, rect_.height}, rect_.x, rect_.y};
+    }
 
     // A frame of a sheet: a sprite on this sprite's texture, owned by this one.
     Sprite* AddFrame(std::string name, RectInt rect, Vector2 pivot);
@@ -71,6 +82,7 @@ private:
     std::unique_ptr<Texture> owned_;
     Texture* page_ = nullptr;
     int pageX_ = 0, pageY_ = 0;
+    RectInt trim_;
     uint64_t packedVersion_ = 0;
     std::vector<std::pair<std::string, std::unique_ptr<Sprite>>> frames_;
 };

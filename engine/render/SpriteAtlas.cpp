@@ -18,11 +18,15 @@ std::vector<const Texture*> SpriteAtlas::Pages() {
     return out;
 }
 
-std::optional<AtlasPlacement> SpriteAtlas::Pack(const Texture& source, const RectInt& rect) {
+std::optional<AtlasPlacement> SpriteAtlas::Pack(const Texture& source, const RectInt& rect, const RectInt& within) {
     if (rect.width <= 0 || rect.height <= 0 || rect.width > MAX_PACKED_SIDE || rect.height > MAX_PACKED_SIDE)
         return std::nullopt;
     if (rect.x < 0 || rect.y < 0 || rect.x + rect.width > source.Width() || rect.y + rect.height > source.Height())
         return std::nullopt;
+    // The border's source: around the rectangle as far as `within` and the texture go.
+    const int lx = std::max({within.x, 0, rect.x - 1}), ly = std::max({within.y, 0, rect.y - 1});
+    const int hx = std::min({within.x + within.width, source.Width(), rect.x + rect.width + 1}) - 1;
+    const int hy = std::min({within.y + within.height, source.Height(), rect.y + rect.height + 1}) - 1;
     const int w = rect.width + 2, h = rect.height + 2;  // with the border
     auto& pages = State();
     Page* page = nullptr;
@@ -44,9 +48,9 @@ std::optional<AtlasPlacement> SpriteAtlas::Pack(const Texture& source, const Rec
     const int ox = page->penX, oy = page->penY;
     auto& px = page->texture->MutablePixels();
     for (int y = -1; y <= rect.height; ++y) {
-        const int sy = rect.y + std::clamp(y, 0, rect.height - 1);
+        const int sy = std::clamp(rect.y + y, std::min(ly, rect.y), std::max(hy, rect.y + rect.height - 1));
         for (int x = -1; x <= rect.width; ++x) {
-            const int sx = rect.x + std::clamp(x, 0, rect.width - 1);
+            const int sx = std::clamp(rect.x + x, std::min(lx, rect.x), std::max(hx, rect.x + rect.width - 1));
             px[static_cast<size_t>(oy + 1 + y) * PAGE_SIDE + ox + 1 + x] = source.Pixel(sx, sy);
         }
     }

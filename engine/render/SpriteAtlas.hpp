@@ -1,7 +1,7 @@
 #pragma once
 // Pages that many small sprites share, so that a frame full of them draws from one
 // texture. A packed rectangle keeps a one-pixel border copied from its own edge, so
-// that filtering at the edge never reaches a neighbour. Pages are never freed while
+// that filtering at the edge never reaches a neighbour on the page. Pages are never freed while
 // the process runs: sprites keep pointers to them.
 #include <memory>
 #include <optional>
@@ -24,8 +24,10 @@ public:
     // Larger pictures keep their own texture (a page would be mostly theirs).
     static constexpr int MAX_PACKED_SIDE = 256;
 
-    // Copies a rectangle of a texture onto a page; none when it is too large.
-    static std::optional<AtlasPlacement> Pack(const Texture& source, const RectInt& rect);
+    // Copies a rectangle of a texture onto a page; none when it is too large. The
+    // border comes from the texture's pixels around the rectangle inside `within` (a
+    // trimmed sprite's transparent neighbours), its own edge beyond.
+    static std::optional<AtlasPlacement> Pack(const Texture& source, const RectInt& rect, const RectInt& within);
     static std::vector<const Texture*> Pages();
 
 private:

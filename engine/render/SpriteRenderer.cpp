@@ -68,10 +68,10 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     const Vector3 s = t->LossyScale();
     const bool fx = flipX_ != (s.x < 0);
     const bool fy = flipY_ != (s.y < 0);
-    const RectInt r = sprite_->DrawRect();
+    const RectInt& r = sprite_->Rect();
     const float toPx = ctx.pixelsPerUnit / sprite_->PixelsPerUnit();
-    const float w = r.width * toPx * std::fabs(s.x);
-    const float h = r.height * toPx * std::fabs(s.y);
+    const float kx = toPx * std::fabs(s.x), ky = toPx * std::fabs(s.y);  // target pixels per texel
+    const float w = r.width * kx, h = r.height * ky;
     if (w <= 0 || h <= 0) return;
     // The pivot as an offset from the drawn rectangle's top left; flipping mirrors
     // the picture about the pivot.
@@ -88,33 +88,31 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     const MaterialEffect* effect = m ? m->Effect() : nullptr;
     DrawStyle style{color_, false, 0};
     if (effect && !effect->Shape(*m, style)) return;
-    // Texels of the picture, top to bottom as drawn; the crop takes whole texel rows
-    // off the top of what is seen.
-    float u0 = static_cast<float>(r.x), u1 = static_cast<float>(r.x + r.width);
-    float v0 = static_cast<float>(r.y), v1 = static_cast<float>(r.y + r.height);
-    float top = 0;  // pixels cut from the drawn rectangle's top
+    // In the picture's texels (top-down, unflipped): the drawn part, less the rows a
+    // crop takes off the top of what is seen (the picture's bottom when flipped).
+    const SpritePart part = sprite_->DrawPart();
+    int x0 = part.local.x, x1 = part.local.x + part.local.width;
+    int y0 = part.local.y, y1 = part.local.y + part.local.height;
     if (style.cropTop > 0) {
         const int cut = static_cast<int>(std::lround(std::clamp(style.cropTop, 0.0f, 1.0f) * r.height));
-        if (cut >= r.height) return;
-        if (fy) v1 -= static_cast<float>(cut);
-        else v0 += static_cast<float>(cut);
-        top = h * static_cast<float>(cut) / static_cast<float>(r.height);
+        if (fy) y1 = std::min(y1, r.height - cut);
+        else y0 = std::max(y0, cut);
     }
-    if (fx) std::swap(u0, u1);
-    if (fy) std::swap(v0, v1);
+    if (x1 <= x0 || y1 <= y0) return;
     // Corners about the pivot, turned clockwise on screen by the object's rotation
     // (y points down in target pixels).
     const float a = -t->Rotation() * DEG2RAD, c = std::cos(a), sn = std::sin(a);
-    auto corner = [&](float x, float y) {
-        const float dx = x - px, dy = y - py;
-        return Vector2{p.x + dx * c - dy * sn, p.y + dx * sn + dy * c};
+    auto corner = [&](int x, int y) {
+        const float lx = fx ? w - static_cast<float>(x) * kx : static_cast<float>(x) * kx;
+        const float ly = fy ? h - static_cast<float>(y) * ky : static_cast<float>(y) * ky;
+        const float dx = lx - px, dy = ly - py;
+        const Vector2 at{p.x + dx * c - dy * sn, p.y + dx * sn + dy * c};
+        const Vector2 texel{static_cast<float>(part.sourceX + x - part.local.x), static_cast<float>(part.sourceY + y - part.local.y)};
+        return QuadCorner{at, texel};
     };
-    const QuadCorner corners[4] = {{corner(0, top), {u0, v0}},
-                                   {corner(w, top), {u1, v0}},
-                                   {corner(w, h), {u1, v1}},
-                                   {corner(0, h), {u0, v1}}};
+    const QuadCorner corners[4] = {corner(x0, y0), corner(x1, y0), corner(x1, y1), corner(x0, y1)};
     const Color tint = style.silhouette ? Color{1, 1, 1, style.tint.a} : style.tint;
-    ctx.device->DrawQuad(sprite_->DrawTexture(), style.silhouette, corners, tint);
+    ctx.device->DrawQuad(part.texture, style.silhouette, corners, tint);
 }
 
 }  // namespace engine

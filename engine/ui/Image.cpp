@@ -28,11 +28,17 @@ void Image::Draw(RenderDevice& device, float alpha) {
     const SDL_FRect dst{r.x, static_cast<float>(device.Height()) - (r.y + r.height), r.width, r.height};
     const Color tint{color_.r, color_.g, color_.b, a};
     if (sprite_ && sprite_->GetTexture()) {
-        const RectInt s = sprite_->DrawRect();
-        device.DrawRect(sprite_->DrawTexture(), false,
-                        {static_cast<float>(s.x), static_cast<float>(s.y), static_cast<float>(s.width),
-                         static_cast<float>(s.height)},
-                        dst, tint);
+        // The drawn part's share of the whole sprite, stretched as the whole would be.
+        const SpritePart part = sprite_->DrawPart();
+        const RectInt& whole = sprite_->Rect();
+        if (whole.width <= 0 || whole.height <= 0) return;
+        const float kx = dst.w / static_cast<float>(whole.width), ky = dst.h / static_cast<float>(whole.height);
+        const SDL_FRect to{dst.x + static_cast<float>(part.local.x) * kx, dst.y + static_cast<float>(part.local.y) * ky,
+                           static_cast<float>(part.local.width) * kx, static_cast<float>(part.local.height) * ky};
+        device.DrawRect(part.texture, false,
+                        {static_cast<float>(part.sourceX), static_cast<float>(part.sourceY),
+                         static_cast<float>(part.local.width), static_cast<float>(part.local.height)},
+                        to, tint);
     } else {
         device.DrawRect(nullptr, false, {0, 0, 1, 1}, dst, tint);
     }
