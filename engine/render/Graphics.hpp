@@ -3,8 +3,8 @@
 // presented (vertical sync paces the loop). Headless nothing is drawn unless a
 // capture is asked for: then the same frame goes to an off-screen surface.
 //
-// A frame: the main camera's background, the world's renderers back to front, then
-// the canvases of the UI.
+// A frame: the main camera's background, the world's renderers in view back to
+// front, then the overlay (the UI's canvases).
 #include <memory>
 #include <string>
 

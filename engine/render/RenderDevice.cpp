@@ -104,6 +104,7 @@ void RenderDevice::ForgetTexture(uint64_t id) {
 void RenderDevice::Drop(uint64_t id) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
+    if (last_.id == id) last_ = {};
     if (queued_ && (queued_ == it->second.normal || queued_ == it->second.white)) {
         Flush();
         queued_ = nullptr;
@@ -142,7 +143,13 @@ SDL_Texture* RenderDevice::Upload(const Texture& texture, bool white) {
 }
 
 SDL_Texture* RenderDevice::Resolve(const Texture* texture, bool white) {
-    return texture ? Upload(*texture, white) : nullptr;
+    if (!texture) return nullptr;
+    // Runs of draws from one texture (a page, a glyph atlas) skip the look-up.
+    if (last_.sdl && last_.id == texture->Id() && last_.version == texture->Version() && last_.white == white)
+        return last_.sdl;
+    SDL_Texture* tex = Upload(*texture, white);
+    last_ = {texture->Id(), texture->Version(), white, tex};
+    return tex;
 }
 
 void RenderDevice::Use(SDL_Texture* texture) {

@@ -93,6 +93,11 @@ private:
 
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    struct LastResolved {
+        uint64_t id = 0, version = 0;
+        bool white = false;
+        SDL_Texture* sdl = nullptr;
+    } last_;
     SDL_Texture* queued_ = nullptr;
     SDL_Texture* lastSent_ = nullptr;
     bool sentAny_ = false;
