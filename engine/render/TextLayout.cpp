@@ -88,7 +88,9 @@ Vector2 TextLayout::Build(GlyphAtlas& atlas, const std::string& text, float maxW
             pen -= shift;
             breakQuad = SIZE_MAX;
         }
-        if (g.present) quads.push_back({pen + g.offsetX, 0, static_cast<float>(g.width), static_cast<float>(g.height), g.x, g.y});
+        if (g.present)
+            quads.push_back({pen + g.offsetX, static_cast<float>(g.offsetY), static_cast<float>(g.width),
+                             static_cast<float>(g.height), g.x, g.y});
         pen += static_cast<float>(g.advance);
         if (cp == ' ') {
             breakQuad = quads.size();
@@ -111,7 +113,7 @@ Vector2 TextLayout::Build(GlyphAtlas& atlas, const std::string& text, float maxW
         const float y = top + lineSkip * static_cast<float>(li);
         for (size_t k = l.first; k < l.last; ++k) {
             quads[k].x += left;
-            quads[k].y = y;
+            quads[k].y += y;
         }
     }
     return {blockWidth, blockHeight};
