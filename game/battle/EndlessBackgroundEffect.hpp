@@ -9,7 +9,8 @@
 //   "_Shockwave"       radius of a ring around "_PlayerPosition" (none at 0), of
 //                      width "_ShockwaveWidth" (default 0.3) and colour
 //                      "_ShockwaveColor" (default white at half opacity).
-// A property the material lacks reads as zero.
+// A property the material lacks reads as zero. The ring is not clipped to the quad,
+// which covers the camera's view anyway.
 #include "engine/render/MaterialEffect.hpp"
 
 namespace Nocthar {
