@@ -8,6 +8,8 @@ namespace engine {
 
 class Transform : public Component {
 public:
+    Transform() { TakeNoContactHooks(); }
+
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) { localPosition_ = p; }
     float LocalRotation() const { return localRotation_; }
