@@ -99,6 +99,7 @@ std::unique_ptr<GameObject> GameObject::MakeDetached(std::string name) {
 }
 
 void GameObject::AdoptDetached(std::unique_ptr<GameObject> child) {
+    child->transform_->MarkDirty();
     child->parent_ = this;
     child->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
@@ -107,6 +108,7 @@ void GameObject::AdoptDetached(std::unique_ptr<GameObject> child) {
 
 GameObject* GameObject::Place(std::unique_ptr<GameObject> detached, Transform* parent) {
     GameObject* raw = detached.get();
+    raw->transform_->MarkDirty();  // its pose was worked out as a root, if at all
     if (parent) {
         GameObject* p = parent->GetGameObject();
         raw->parent_ = p;
