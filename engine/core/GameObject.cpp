@@ -16,9 +16,14 @@ GameObject::GameObject(std::string name) : name_(std::move(name)), refSlot_(Obje
 
 GameObject::~GameObject() {
     ObjectSlots::Release(refSlot_);
-    // Children first, then components in reverse order of adding.
+    // Children first, then components in reverse order of adding. A component's
+    // destructor may look up another one: the kept answers never name one gone.
     children_.clear();
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty()) {
+        ForgetLookups();
+        components_.pop_back();
+    }
+    ForgetLookups();
 }
 
 uint32_t NextComponentTypeId() {

@@ -58,3 +58,26 @@ TEST_F(ComponentLookupTest, MoreTypesThanKeptAnswersAndInterfacesStayRight) {
         EXPECT_EQ(elsewhere->GetComponent<Interface>(), nullptr);
     }
 }
+
+namespace {
+bool& SawGoneComponent() {
+    static bool saw = false;
+    return saw;
+}
+struct LooksOnTheWayOut : Component {
+    ~LooksOnTheWayOut() override {
+        if (GetGameObject()->GetComponent<Other>()) SawGoneComponent() = true;
+    }
+};
+}  // namespace
+
+TEST_F(ComponentLookupTest, ADestructorNeverGetsAnAnswerNamingAComponentAlreadyGone) {
+    SawGoneComponent() = false;
+    GameObject* go = GameObject::Create("x");
+    go->AddComponent<LooksOnTheWayOut>();
+    go->AddComponent<Other>();  // added later, so destroyed first
+    EXPECT_NE(go->GetComponent<Other>(), nullptr);
+    Destroy(go);
+    Frame();
+    EXPECT_FALSE(SawGoneComponent());
+}
