@@ -445,7 +445,8 @@ void PhysicsWorld::CollectContacts() {
         }
         ++a->refreshedCount_;
         const Kind kind = trigger ? (known ? TRIGGER_STAY : TRIGGER_ENTER) : (known ? COLLISION_STAY : COLLISION_ENTER);
-        events_[kind].push_back({a->slot_, a->incarnation_, b->slot_, b->incarnation_});
+        events_[kind].push_back(
+            {a->slot_, a->incarnation_, b->slot_, b->incarnation_, a->GetGameObject(), b->GetGameObject()});
     }
     // Pairs not touching any more end; pairs with a side switched off end silently.
     for (Collider2D* c : slots_) {
@@ -457,9 +458,10 @@ void PhysicsWorld::CollectContacts() {
                 ++i;
                 continue;
             }
-            if (Resolve(pairs[i].otherSlot, pairs[i].otherIncarnation))
+            if (const Collider2D* other = Resolve(pairs[i].otherSlot, pairs[i].otherIncarnation))
                 events_[pairs[i].trigger ? TRIGGER_EXIT : COLLISION_EXIT].push_back(
-                    {c->slot_, c->incarnation_, pairs[i].otherSlot, pairs[i].otherIncarnation});
+                    {c->slot_, c->incarnation_, pairs[i].otherSlot, pairs[i].otherIncarnation, c->GetGameObject(),
+                     other->GetGameObject()});
             pairs[i] = pairs.back();
             pairs.pop_back();
         }
@@ -487,12 +489,16 @@ void PhysicsWorld::DispatchKind() {
         // A crowd's contacts are memory-bound: fetch the colliders, their objects and
         // the listening components ahead, in stages.
         if (i + 12 < n) {
-            __builtin_prefetch(slotted(list[i + 12].slotA));
-            __builtin_prefetch(slotted(list[i + 12].slotB));
+            // A collider's fields read here span two cache lines.
+            for (const Collider2D* c : {slotted(list[i + 12].slotA), slotted(list[i + 12].slotB)}) {
+                if (!c) continue;
+                __builtin_prefetch(c);
+                __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+            }
         }
-        if (i + 6 < n) {
-            if (const Collider2D* c = slotted(list[i + 6].slotA)) __builtin_prefetch(c->GetGameObject());
-            if (const Collider2D* c = slotted(list[i + 6].slotB)) __builtin_prefetch(c->GetGameObject());
+        if (i + 8 < n) {
+            __builtin_prefetch(list[i + 8].hintA);
+            __builtin_prefetch(list[i + 8].hintB);
         }
         if (i + 2 < n) {
             if (const Collider2D* c = slotted(list[i + 2].slotA)) c->GetGameObject()->PrefetchContactListener(K);

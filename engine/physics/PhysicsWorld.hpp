@@ -80,6 +80,10 @@ private:
         uint32_t incA;
         int32_t slotB;
         uint32_t incB;
+        // The colliders' objects when collected: only a hint for fetching ahead, never
+        // read through (a handler may have destroyed them by then).
+        const void* hintA;
+        const void* hintB;
     };
 
     void SyncToWorld();
