@@ -497,8 +497,9 @@ void PhysicsWorld::DispatchKind() {
             }
         }
         if (i + 8 < n) {
-            __builtin_prefetch(list[i + 8].hintA);
-            __builtin_prefetch(list[i + 8].hintB);
+            // The object's fields read for a contact lie in its first three cache lines.
+            for (const void* o : {list[i + 8].hintA, list[i + 8].hintB})
+                for (size_t line = 0; line < 3; ++line) __builtin_prefetch(static_cast<const char*>(o) + 64 * line);
         }
         if (i + 2 < n) {
             if (const Collider2D* c = slotted(list[i + 2].slotA)) c->GetGameObject()->PrefetchContactListener(K);
@@ -512,6 +513,7 @@ void PhysicsWorld::DispatchKind() {
     }
 }
 
+static_assert(sizeof(GameObject) >= 3 * 64);
 static_assert(Component::CONTACT_TRIGGER_ENTER == 1 << 0 && Component::CONTACT_TRIGGER_STAY == 1 << 1 &&
               Component::CONTACT_TRIGGER_EXIT == 1 << 2 && Component::CONTACT_COLLISION_ENTER == 1 << 3 &&
               Component::CONTACT_COLLISION_STAY == 1 << 4 && Component::CONTACT_COLLISION_EXIT == 1 << 5);
