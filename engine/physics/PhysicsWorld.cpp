@@ -424,7 +424,27 @@ void PhysicsWorld::SyncFromWorld() {
 void PhysicsWorld::CollectContacts() {
     ++step_;
     for (auto& e : events_) e.clear();
+    // A crowd's contacts are memory-bound: the fixtures of the contacts twelve on, and
+    // the colliders of those six on, are fetched ahead while this one is handled.
+    b2Contact* far = world_->GetContactList();
+    b2Contact* near = far;
+    for (int i = 0; i < 12 && far; ++i) far = far->GetNext();
+    for (int i = 0; i < 6 && near; ++i) near = near->GetNext();
     for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
+        if (far) {
+            __builtin_prefetch(far->GetFixtureA());
+            __builtin_prefetch(far->GetFixtureB());
+            far = far->GetNext();
+        }
+        if (near) {
+            if (near->IsTouching()) {
+                for (const Collider2D* c : {ColliderOf(near->GetFixtureA()), ColliderOf(near->GetFixtureB())}) {
+                    __builtin_prefetch(c);
+                    __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+                }
+            }
+            near = near->GetNext();
+        }
         if (!k->IsTouching() || !k->IsEnabled()) continue;
         Collider2D* a = ColliderOf(k->GetFixtureA());
         Collider2D* b = ColliderOf(k->GetFixtureB());
