@@ -31,7 +31,7 @@ uint32_t NextComponentTypeId() {
     return ++last;
 }
 
-void GameObject::Remember(uint32_t type, void* found) const {
+void GameObject::Remember(uint32_t type, const void* found) const {
     lookups_[nextLookup_] = {type, found};
     nextLookup_ = static_cast<uint8_t>((nextLookup_ + 1) % lookups_.size());
 }

@@ -75,7 +75,7 @@ public:
     T* GetComponent() const {
         const uint32_t type = ComponentTypeId<T>();
         for (const Lookup& l : lookups_)
-            if (l.type == type) return static_cast<T*>(l.found);
+            if (l.type == type) return static_cast<T*>(const_cast<void*>(l.found));
         T* found = nullptr;
         for (const auto& c : components_)
             if ((found = dynamic_cast<T*>(c.get()))) break;
@@ -159,9 +159,10 @@ private:
     void PropagateActive(bool parentActive);
     void PropagateToChildren(bool active);
     bool ParentActive() const;
-    void Remember(uint32_t type, void* found) const;
+    void Remember(uint32_t type, const void* found) const;
     void ForgetLookups() const;
-    // Takes a component out of the list (the destruction queue), keeping the caches.
+    // Takes a component out of the list (the destruction queue); the kept answers and
+    // the contact bits follow.
     std::unique_ptr<Component> RemoveComponent(Component* c);
     // A component found it lacks some contact hook.
     void ContactHooksDropped(const Component* c);
@@ -186,7 +187,7 @@ private:
     mutable uint8_t nextLookup_ = 0;
     struct Lookup {
         uint32_t type = 0;  // 0: unused
-        void* found = nullptr;
+        const void* found = nullptr;
     };
     mutable std::array<Lookup, 4> lookups_{};
     std::vector<std::unique_ptr<GameObject>> children_;

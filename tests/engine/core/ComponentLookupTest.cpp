@@ -51,6 +51,7 @@ TEST_F(ComponentLookupTest, MoreTypesThanKeptAnswersAndInterfacesStayRight) {
         EXPECT_EQ(go->GetComponent<DerivedA>(), a);
         EXPECT_EQ(go->GetComponent<Base>(), a);
         EXPECT_EQ(go->GetComponent<Other>(), o);
+        EXPECT_EQ(go->GetComponent<const Other>(), o);
         EXPECT_EQ(go->GetComponent<DerivedB>(), nullptr);
         EXPECT_EQ(go->GetComponent<Interface>(), static_cast<Interface*>(w));
         EXPECT_EQ(go->GetComponent<WithInterface>(), w);
