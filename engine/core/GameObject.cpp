@@ -92,6 +92,7 @@ uint32_t GameObject::Generation() const { return ObjectSlots::Generation(refSlot
 void GameObject::BumpGeneration() {
     ObjectSlots::Bump(refSlot_);
     for (auto& c : components_) ObjectSlots::Bump(c->refSlot_);
+    for (auto& child : children_) child->BumpGeneration();
 }
 
 std::unique_ptr<GameObject> GameObject::MakeDetached(std::string name) {

@@ -54,7 +54,8 @@ public:
     // Moves on whenever the object is taken from a pool, returned to one or destroyed;
     // an ObjectRef captured before then reads null.
     uint32_t Generation() const;
-    // Pools call this at every take and return; it covers the object's components too.
+    // Pools call this at every take and return; it covers the object's components and
+    // everything below it, which are parts of the pooled thing.
     void BumpGeneration();
 
     template <class T, class... Args>

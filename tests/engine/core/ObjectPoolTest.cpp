@@ -156,13 +156,21 @@ TEST_F(ObjectPoolTest, AReferenceToAPooledObjectGoesStaleWhenItIsReturnedAndReta
     ObjectRef<GameObject> objectRef(go);
     ObjectRef<Shot> shotRef(shot);
     ObjectRef<Transform> transformRef(go->GetTransform());
+    GameObject* child = GameObject::Create("Glow", go->GetTransform());
+    ObjectRef<GameObject> childRef(child);
+    ObjectRef<Shot> childShotRef(child->AddComponent<Shot>());
     EXPECT_EQ(objectRef.Get(), go);
+    EXPECT_EQ(childRef.Get(), child);
     EXPECT_EQ(shotRef.Get(), shot);
 
     p.pool.Release(go);
     EXPECT_EQ(objectRef.Get(), nullptr);
     EXPECT_EQ(shotRef.Get(), nullptr);
     EXPECT_EQ(transformRef.Get(), nullptr);
+
+    // The parts below it too.
+    EXPECT_EQ(childRef.Get(), nullptr);
+    EXPECT_EQ(childShotRef.Get(), nullptr);
 
     // The same object in its next life: the old references stay stale, new ones work.
     ASSERT_EQ(p.pool.Get(), go);
