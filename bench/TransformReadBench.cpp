@@ -134,13 +134,13 @@ Result Run(Scene& scene, bool move) {
     return r;
 }
 
-void Print(const char* name, const Result& r) {
+void Print(const char* name, const Result& r, const char* target) {
     const double reads = static_cast<double>(SLICES) * SLICE_FRAMES * TREES * DEPTH;
     std::printf("%s\n", name);
     std::printf("  kept poses  %.1f ns per read\n", r.cached * 1e9 / reads);
     std::printf("  walk        %.1f ns per read\n", r.walked * 1e9 / reads);
-    std::printf("  speed-up    %.2fx overall, %.2fx median of %d slices (target at least 3)\n", r.walked / r.cached,
-                r.ratios[r.ratios.size() / 2], SLICES);
+    std::printf("  speed-up    %.2fx overall, %.2fx median of %d slices%s\n", r.walked / r.cached,
+                r.ratios[r.ratios.size() / 2], SLICES, target);
     std::printf("  allocations while reading with kept poses: %llu; largest relative gap of the sums %.2g\n",
                 static_cast<unsigned long long>(r.allocations), r.checksumGap);
 }
@@ -155,9 +155,9 @@ int main() {
     engine::Application::Reset();
     Scene scene;
     std::printf("%d hierarchies %d deep: %d transforms read per frame\n", TREES, DEPTH, TREES * DEPTH);
-    Print("reads of unmoved hierarchies", Run(scene, false));
+    Print("reads of unmoved hierarchies", Run(scene, false), " (target at least 3)");
     // Timed with the moves of the roots in both: the speed-up is of whole frames.
-    Print("every root moved and turned, then every transform read", Run(scene, true));
+    Print("every root moved and turned, then every transform read", Run(scene, true), "");
     engine::Application::Reset();
     return 0;
 }
