@@ -34,7 +34,7 @@ protected:
     }
     void MovePlayer(float x, float y) { player->SetPosition({x, y, 0}); }
 
-    engine::Material material{engine::RenderMode::EndlessBackground};
+    engine::Material material;  // the mode does not matter to the properties
     engine::Texture ground{4, 4};
     engine::Transform* player = nullptr;
     engine::QuadRenderer* quad = nullptr;
