@@ -2,14 +2,16 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/ObjectSlots.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace engine {
 
-Component::Component() : lifetime_(std::make_shared<const bool>(true)) {}
+Component::Component() : refSlot_(ObjectSlots::Acquire()), lifetime_(std::make_shared<const bool>(true)) {}
 
 Component::~Component() {
+    ObjectSlots::Release(refSlot_);
     Scheduler::StopAllOf(this);
 }
 

@@ -81,6 +81,8 @@ private:
     friend class Runtime;
     friend class Scheduler;
     friend struct RuntimeAccess;
+    template <class>
+    friend class ObjectRef;
 
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
@@ -92,6 +94,7 @@ private:
     int32_t hookSlot_[3] = {-1, -1, -1};
     int32_t pendingSlot_ = -1;
     uint32_t routineHead_ = UINT32_MAX;
+    uint32_t refSlot_;  // its generation in ObjectSlots, moved on with its object's
     LifetimeToken lifetime_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/ObjectSlots.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -10,12 +11,20 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::GameObject(std::string name) : name_(std::move(name)), refSlot_(ObjectSlots::Acquire()) {}
 
 GameObject::~GameObject() {
+    ObjectSlots::Release(refSlot_);
     // Children first, then components in reverse order of adding.
     children_.clear();
     while (!components_.empty()) components_.pop_back();
+}
+
+uint32_t GameObject::Generation() const { return ObjectSlots::Generation(refSlot_); }
+
+void GameObject::BumpGeneration() {
+    ObjectSlots::Bump(refSlot_);
+    for (auto& c : components_) ObjectSlots::Bump(c->refSlot_);
 }
 
 std::unique_ptr<GameObject> GameObject::MakeDetached(std::string name) {

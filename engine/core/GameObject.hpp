@@ -42,6 +42,12 @@ public:
     GameObject* Find(std::string_view path) const;
     bool IsDestroyRequested() const { return destroyRequested_; }
 
+    // Moves on whenever the object is taken from a pool, returned to one or destroyed;
+    // an ObjectRef captured before then reads null.
+    uint32_t Generation() const;
+    // Pools call this at every take and return; it covers the object's components too.
+    void BumpGeneration();
+
     template <class T, class... Args>
     T* AddComponent(Args&&... args) {
         static_assert(std::is_base_of_v<Component, T>);
@@ -103,6 +109,8 @@ private:
     friend class SceneManager;
     friend class Runtime;
     friend class Component;
+    template <class>
+    friend class ObjectRef;
 
     GameObject(std::string name);
 public:
@@ -131,6 +139,7 @@ private:
     int32_t destroySlot_ = -1;  // its place in the destruction queue, -1 when not queued
     uint32_t childEdits_ = 0;   // counts changes of children_, so a walk over them can tell
     int layer_ = 0;
+    uint32_t refSlot_;          // its generation in ObjectSlots
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
     Transform* transform_ = nullptr;
