@@ -99,9 +99,10 @@ protected:
 
     engine::Sprite walk[2];
     CharacterBlueprint blueprint;
-    engine::Material normal{engine::RenderMode::Normal};
-    engine::Material flash{engine::RenderMode::WhiteFlash};
-    engine::Material wipe{engine::RenderMode::Wipe};
+    // Only their identity counts here; what they draw is the renderer's.
+    engine::Material normal;
+    engine::Material flash;
+    engine::Material wipe;
     PointBar* health = nullptr;
     PointBar* exp = nullptr;
     engine::TextLabel* level = nullptr;
