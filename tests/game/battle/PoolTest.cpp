@@ -33,7 +33,7 @@ struct TestChest : Nocthar::Chest {
     void Setup(Nocthar::ChestBlueprint*) override {}
 };
 const bool registered = engine::ComponentRegistry::Add<PooledThing>("PooledThing") &&
-                        engine::ComponentRegistry::Add<TestChest>("TestChest");
+                        engine::ComponentRegistry::Add<TestChest>("PoolTestChest");
 }  // namespace
 
 class PoolTest : public testing_support::EngineTest {
@@ -120,7 +120,7 @@ TEST_F(PoolTest, WithoutTemplateOrElementItHandsOutNothing) {
 }
 
 TEST_F(PoolTest, ChestPoolHandsItsOwnTransformToTheChest) {
-    auto chest = Template::FromJson(R"({"type": "Template", "root": {"name": "Chest", "components": [{"type": "TestChest"}]}})");
+    auto chest = Template::FromJson(R"({"type": "Template", "root": {"name": "Chest", "components": [{"type": "PoolTestChest"}]}})");
     auto* chests = GameObject::Create("ChestPool")->AddComponent<Nocthar::ChestPool>();
     chests->Init(nullptr, nullptr, chest.get(), true, 10, 10000);
     auto* c = dynamic_cast<TestChest*>(chests->Get());
