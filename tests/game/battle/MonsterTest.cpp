@@ -39,12 +39,13 @@ TEST_F(MonsterTest, SetupArmsTheMonsterAndTheManagerFilesIt) {
     EXPECT_EQ(m->Body()->Velocity(), Vector2{});
     // Drag: acceleration / speed squared, the speed drawn at 1.2.
     EXPECT_NEAR(m->Body()->LinearDrag(), 12 / (1.2f * 1.2f), 1e-4f);
-    // The hitbox stands on the sprite's origin: 16 pixels at 32 per unit.
+    // The hitbox stands on the sprite's origin: 16 pixels at 24 per unit.
+    const float side = 16.0f / 24.0f;
     EXPECT_TRUE(m->Hitbox()->IsTrigger());
-    EXPECT_EQ(m->Hitbox()->Size(), (Vector2{0.5f, 0.5f}));
-    EXPECT_EQ(m->Hitbox()->Offset(), (Vector2{0, 0.25f}));
-    EXPECT_NEAR(m->Size().x, 2 * 0.5f / 2.5f, 1e-5f);
-    EXPECT_EQ(m->CenterTransform()->Position().XY(), (Vector2{3, 1.25f}));
+    EXPECT_EQ(m->Hitbox()->Size(), (Vector2{side, side}));
+    EXPECT_EQ(m->Hitbox()->Offset(), (Vector2{0, side / 2}));
+    EXPECT_NEAR(m->Size().x, 2 * side / 2.5f, 1e-5f) << "the legs: a circle of the hitbox's width / 2.5";
+    EXPECT_EQ(m->CenterTransform()->Position().XY(), (Vector2{3, 1 + side / 2}));
     // In the grid: a query around it finds it.
     const auto near = manager->Grid()->FindNearbyInRadius({3, 1}, 0.5f);
     ASSERT_EQ(near.size(), 1u);
@@ -62,7 +63,7 @@ TEST_F(MonsterTest, SecondLifeReusesTheObjectWithOneCentreChild) {
     for (size_t i = 0; i < m->GetGameObject()->ChildCount(); ++i)
         centres += m->GetGameObject()->Child(i)->Name() == "Center Transform";
     EXPECT_EQ(centres, 1);
-    EXPECT_EQ(m->CenterTransform()->Position().XY(), (Vector2{-2, 2.25f}));
+    EXPECT_EQ(m->CenterTransform()->Position().XY(), (Vector2{-2, 2 + 16.0f / 48.0f}));
 }
 
 TEST_F(MonsterTest, BlueprintOfAnotherKindIsRefusedBeforeAnythingIsArmed) {
