@@ -139,3 +139,26 @@ TEST(PlaygroundCaptureTest, TheLastFrameShowsFieldCharacterMonstersNumbersAndBar
     const int expBack = img.Count(0, 0, 1280, 12, [](U r, U g, U b) { return r < 40 && g < 40 && b < 50; });
     EXPECT_GT(expBack, 1280 * 8) << "the experience bar along the top";
 }
+
+// Death sequences and the shockwave run on the entity manager; leaving the scene in
+// the middle of them leaves nothing behind that calls into the objects gone with it.
+TEST_F(PlaygroundTest, LeavingTheSceneMidSequenceLeavesNoListenerOrRoutineBehind) {
+    engine::Random::Seed(3);
+    if (engine::SceneManager::BuildIndexOf("playground") < 0)
+        engine::SceneManager::Register(PlaygroundScene::BUILD_INDEX, PlaygroundScene::NAME, &PlaygroundScene::Build);
+    engine::SceneManager::Register(9, "empty", [](engine::Scene&) {});
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(PlaygroundScene::BUILD_INDEX));
+    Frames(600, 1.0 / 60.0);
+    auto* manager = engine::SceneManager::FindObjectOfType<EntityManager>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_GT(manager->GetActiveMonsterCount(), 0);
+    int killed = 0;
+    for (Monster* m : manager->LivingMonsters()) m->OnKilled().Add([&killed](Monster*) { ++killed; });
+    manager->KillAllMonsters();
+    manager->CollectAllCoinsAndGems();
+    Frame(1.0 / 60.0);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(9));
+    Frames(120, 1.0 / 60.0);
+    EXPECT_EQ(killed, 0) << "the sequences ended with their scene";
+    EXPECT_EQ(engine::SceneManager::FindObjectOfType<EntityManager>(), nullptr);
+}
