@@ -5,7 +5,7 @@
 // compares with a step of the other. Prints p50, p99 and the worst frame, and the heap
 // allocations of the measured frames after the warm-up.
 //
-//   bench_PlaygroundBench [warm-up frames] [measured frames]
+//   bench_PlaygroundBench [warm-up frames] [measured frames] [monsters]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -178,6 +178,7 @@ Result Run(int monsters) {
     director->SetTargetMonsters(monsters);
     director->SetSpawnsPerSecond(0);
     director->SetHitSound(nullptr);
+    director->SetDirectMovement(true);
     director->SetStrike(0.1f, radius, targets);
     player->GainHealth(0);
 
@@ -233,7 +234,9 @@ int main(int argc, char** argv) {
                 WARMUP, MEASURED);
     std::printf("%9s %8s | %23s | %23s | %9s | %11s %7s\n", "monsters", "living", "engine p50 / p99 / worst ms",
                 "bare p50 / p99 / worst ms", "p50 ratio", "alloc/frame", "kills");
-    for (int n : {200, 1000, 2000}) {
+    std::vector<int> counts = {200, 1000, 2000};
+    if (argc > 3) counts = {std::atoi(argv[3])};
+    for (int n : counts) {
         const Result r = Run(n);
         std::printf("%9d %8d | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %9.2f | %11.2f %7d\n", r.monsters, r.living,
                     r.engineFrame.p50, r.engineFrame.p99, r.engineFrame.worst, r.bareStep.p50, r.bareStep.p99,

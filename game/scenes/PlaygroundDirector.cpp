@@ -43,8 +43,12 @@ void PlaygroundDirector::OnUpdate() {
     if (!entityManager || !character) return;
     runTime += engine::Time::DeltaTime();
     if (timer) timer->SetTime(runTime);
-    if (scriptedMovement) ScriptMovement();
-    character->Move(ReadMoveInput());
+    if (directMovement) {
+        character->Move(ScriptedPath());
+    } else {
+        if (scriptedMovement) engine::ScriptedInput::SetLeftStick(ScriptedPath());
+        character->Move(ReadMoveInput());
+    }
     SpawnMonsters();
     strikeClock += engine::Time::DeltaTime();
     if (strikeClock >= strikeInterval) {
@@ -62,11 +66,10 @@ void PlaygroundDirector::OnLateUpdate() {
 // A loop of a few units around its start, turning through every direction, with a
 // stop of two seconds in every ten: the character stays among the monsters that
 // gather after it, and both spawn placements (standing and moving) come up.
-void PlaygroundDirector::ScriptMovement() {
+Vector2 PlaygroundDirector::ScriptedPath() const {
     const float t = runTime;
-    const bool standing = std::fmod(t, 10.0f) >= 8.0f;
-    const Vector2 stick = standing ? Vector2{} : Vector2{std::cos(0.6f * t), std::sin(0.6f * t)};
-    engine::ScriptedInput::SetLeftStick(stick);
+    if (std::fmod(t, 10.0f) >= 8.0f) return {};
+    return {std::cos(0.6f * t), std::sin(0.6f * t)};
 }
 
 Vector2 PlaygroundDirector::ReadMoveInput() const {

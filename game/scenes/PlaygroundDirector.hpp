@@ -35,6 +35,9 @@ public:
     void SetTargetMonsters(int32_t count) { targetMonsters = count; }
     void SetSpawnsPerSecond(float rate) { spawnsPerSecond = rate; }
     void SetScriptedMovement(bool scripted) { scriptedMovement = scripted; }
+    // The scripted path handed to the character directly instead of through the
+    // scripted gamepad (benchmarks: the input queue is not the battle world's cost).
+    void SetDirectMovement(bool direct) { directMovement = direct; }
     // Every interval the nearest targets (0: all) within the radius take a hit.
     void SetStrike(float interval, float radius, int32_t targets) {
         strikeInterval = interval;
@@ -53,7 +56,7 @@ public:
 
 private:
     engine::Vector2 ReadMoveInput() const;
-    void ScriptMovement();
+    engine::Vector2 ScriptedPath() const;
     void SpawnMonsters();
     void Strike();
 
@@ -67,6 +70,7 @@ private:
     int32_t targetMonsters = 40;
     float spawnsPerSecond = 8;
     bool scriptedMovement = false;
+    bool directMovement = false;
     float strikeInterval = 0.3f;
     float strikeRadius = 5.5f;
     int32_t strikeTargets = 3;
