@@ -23,6 +23,7 @@
 #include "engine/core/Transform.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/MainCharacter.hpp"
+#include "game/battle/pools/MonsterPool.hpp"
 #include "game/run/StatsManager.hpp"
 #include "game/scenes/PlaygroundDirector.hpp"
 #include "game/scenes/PlaygroundScene.hpp"
@@ -103,7 +104,8 @@ public:
     void Step() {
         const float t = static_cast<float>(step_++) * DT;
         const bool standing = std::fmod(t, 10.0f) >= 8.0f;
-        const b2Vec2 stick = standing ? b2Vec2(0, 0) : b2Vec2(std::cos(0.6f * t), std::sin(0.6f * t));
+        b2Vec2 stick = standing ? b2Vec2(0, 0) : b2Vec2(std::cos(0.6f * t) + 0.35f, std::sin(0.6f * t));
+        if (!standing) stick.Normalize();
         b2Vec2 pv = player_->GetLinearVelocity();
         player_->SetLinearVelocity(pv + DT * 40.0f * stick);
         player_->SetLinearDamping(40.0f / (1.6f * 1.6f));
@@ -155,7 +157,7 @@ struct Result {
     int monsters;
     Stats engineFrame, bareStep;
     double allocationsPerFrame;
-    int living, kills;
+    int living, kills, pooled;
 };
 
 Result Run(int monsters) {
@@ -174,7 +176,7 @@ Result Run(int monsters) {
     // more of them in a bigger crowd. The character cannot die: the frame stays the
     // same kind of frame to the end.
     const int targets = std::max(3, monsters / 50);
-    const float radius = 3.0f;
+    const float radius = 5.5f;
     director->SetTargetMonsters(monsters);
     director->SetSpawnsPerSecond(0);
     director->SetHitSound(nullptr);
@@ -216,6 +218,8 @@ Result Run(int monsters) {
     r.allocationsPerFrame = static_cast<double>(allocations) / static_cast<double>(engineMs.size());
     r.living = manager->GetActiveMonsterCount();
     r.kills = stats->MonstersKilled() - killsBefore;
+    r.pooled = 0;
+    for (int i = 0; manager->GetMonsterPool(i); ++i) r.pooled += manager->GetMonsterPool(i)->CountAll();
     return r;
 }
 
@@ -232,15 +236,15 @@ int main(int argc, char** argv) {
 
     std::printf("playground frame (logic and physics, no drawing) against a bare Box2D step, %d warm-up and %d measured frames\n",
                 WARMUP, MEASURED);
-    std::printf("%9s %8s | %23s | %23s | %9s | %11s %7s\n", "monsters", "living", "engine p50 / p99 / worst ms",
-                "bare p50 / p99 / worst ms", "p50 ratio", "alloc/frame", "kills");
+    std::printf("%9s %8s | %23s | %23s | %9s | %11s %7s %6s\n", "monsters", "living", "engine p50 / p99 / worst ms",
+                "bare p50 / p99 / worst ms", "p50 ratio", "alloc/frame", "kills", "made");
     std::vector<int> counts = {200, 1000, 2000};
     if (argc > 3) counts = {std::atoi(argv[3])};
     for (int n : counts) {
         const Result r = Run(n);
-        std::printf("%9d %8d | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %9.2f | %11.2f %7d\n", r.monsters, r.living,
+        std::printf("%9d %8d | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %9.2f | %11.2f %7d %6d\n", r.monsters, r.living,
                     r.engineFrame.p50, r.engineFrame.p99, r.engineFrame.worst, r.bareStep.p50, r.bareStep.p99,
-                    r.bareStep.worst, r.engineFrame.p50 / r.bareStep.p50, r.allocationsPerFrame, r.kills);
+                    r.bareStep.worst, r.engineFrame.p50 / r.bareStep.p50, r.allocationsPerFrame, r.kills, r.pooled);
     }
     std::printf("targets: at most 1 ms a frame at 200 monsters; at 2,000 at most 2.0x the bare step; 0 allocations a frame\n");
     engine::Application::Reset();

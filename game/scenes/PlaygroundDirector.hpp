@@ -1,6 +1,6 @@
 #pragma once
 // Runs the battle playground: starts the run's pieces in their order, keeps a number
-// of monsters of every kind on the field (each group in turn), strikes the nearest
+// of monsters of every kind on the field (in like numbers), strikes the nearest
 // monsters within reach of the character at a steady beat (standing in for the weapons, which
 // come with the abilities), and has the camera follow the character.
 //
@@ -81,10 +81,10 @@ private:
     float spawnBudget = 0;
     float strikeClock = 0;
     float runTime = 0;
-    size_t nextGroup = 0;
     int32_t spawned = 0;
     int32_t strikes = 0;
     std::vector<int32_t> spawnedByGroup;
+    std::vector<int32_t> livingByGroup;
     std::vector<Monster*> struck;  // kept to walk without allocating
 };
 
