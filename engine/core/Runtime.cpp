@@ -28,7 +28,9 @@ struct RuntimeState {
 };
 
 RuntimeState& R() {
-    static RuntimeState r;
+    // Never destroyed: objects still alive at exit are torn down after static
+    // destructors may already have run (see SceneManager), and their hooks use this.
+    static RuntimeState& r = *new RuntimeState;
     return r;
 }
 

@@ -60,7 +60,9 @@ private:
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Instance() {
-    static PhysicsWorld w;
+    // Never destroyed: objects still alive at exit are torn down after static
+    // destructors may already have run (see SceneManager), and their hooks use this.
+    static PhysicsWorld& w = *new PhysicsWorld;
     return w;
 }
 
