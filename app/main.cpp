@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -20,12 +21,28 @@
 namespace {
 void Usage() {
     std::printf(
-        "usage: nocthar [--headless] [--frames N] [--seed S] [--device PROFILE]\n"
-        "  --headless   run without a window, at a fixed frame length of 1/60 s\n"
-        "  --frames N   stop after N frames\n"
-        "  --seed S     seed the shared random source\n"
+        "usage: nocthar [--headless] [--frames N] [--seed S] [--scene NAME] [--capture FILE] [--device PROFILE]\n"
+        "  --headless        run without a window, at a fixed frame length of 1/60 s\n"
+        "  --frames N        stop after N frames\n"
+        "  --seed S          seed the shared random source\n"
+        "  --scene NAME      start in the scene menu, game or playground\n"
+        "  --capture FILE    write the last frame as PNG (needs --frames)\n"
         "  --device PROFILE  simulate a device profile of content/devices (android-low ...)\n");
 }
+
+// Asks for the capture of the last of the run's frames.
+class LastFrameCapture : public engine::EngineModule {
+public:
+    LastFrameCapture(std::string path, long long frames) : path_(std::move(path)), frames_(frames) {}
+    void BeginFrame() override {
+        if (++frame_ == frames_) engine::Graphics::CaptureNextFrame(path_);
+    }
+
+private:
+    std::string path_;
+    long long frames_;
+    long long frame_ = 0;
+};
 
 // A whole number of digits only, within T's range: no sign, no spaces, and a value too
 // large is refused rather than clamped.
@@ -55,6 +72,8 @@ int main(int argc, char** argv) {
     std::string device;
     const char* headlessEnv = std::getenv("NOCTHAR_HEADLESS");
     options.headless = headlessEnv && std::strcmp(headlessEnv, "1") == 0;
+    std::string scene;
+    std::string capture;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless") {
@@ -69,6 +88,14 @@ int main(int argc, char** argv) {
             options.seed = seed;
         } else if (arg == "--device" && i + 1 < argc) {
             device = argv[++i];
+        } else if (arg == "--scene" && i + 1 < argc) {
+            scene = argv[++i];
+            if (scene != "menu" && scene != "game" && scene != "playground") {
+                std::fprintf(stderr, "nocthar: unknown scene '%s' (menu, game or playground)\n", scene.c_str());
+                return 2;
+            }
+        } else if (arg == "--capture" && i + 1 < argc && argv[i + 1][0] != '\0') {
+            capture = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
             Usage();
             return 0;
@@ -77,6 +104,15 @@ int main(int argc, char** argv) {
             Usage();
             return 2;
         }
+    }
+    if (!capture.empty() && options.frames <= 0) {
+        std::fprintf(stderr, "nocthar: --capture '%s' needs --frames N with N of at least 1\n", capture.c_str());
+        return 2;
+    }
+    const int startScene = scene.empty() ? 0 : engine::SceneManager::BuildIndexOf(scene);
+    if (!scene.empty() && startScene < 0) {
+        std::fprintf(stderr, "nocthar: the scene '%s' is not built yet\n", scene.c_str());
+        return 2;
     }
     engine::Application::Configure(options);
     if (device.empty()) device = engine::Config::GetString(engine::DeviceInfo::PROFILE_SETTING);
@@ -91,8 +127,21 @@ int main(int argc, char** argv) {
                      engine::Graphics::LastError().c_str());
         return 1;
     }
-    if (engine::SceneManager::IsRegistered(0)) engine::SceneManager::LoadSceneNow(0);
-    const int code = engine::Application::Run();
+    if (engine::SceneManager::IsRegistered(startScene)) engine::SceneManager::LoadSceneNow(startScene);
+    LastFrameCapture lastFrame(capture, options.frames);
+    if (!capture.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove(capture, ignored);
+        engine::Application::AddProgramModule(&lastFrame);
+    }
+    int code = engine::Application::Run();
+    if (!capture.empty()) {
+        engine::Application::RemoveModule(&lastFrame);
+        if (!std::filesystem::exists(capture)) {
+            std::fprintf(stderr, "nocthar: the capture '%s' was not written\n", capture.c_str());
+            code = 1;
+        }
+    }
     // Preferences set and not yet saved are kept on a clean exit.
     engine::PlayerPrefs::Save();
     engine::Application::Reset();

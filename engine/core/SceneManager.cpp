@@ -74,6 +74,12 @@ void SceneManager::Register(int buildIndex, std::string name, Builder builder) {
 
 bool SceneManager::IsRegistered(int buildIndex) { return S().registry.count(buildIndex) > 0; }
 
+int SceneManager::BuildIndexOf(const std::string& name) {
+    for (const auto& [index, reg] : S().registry)
+        if (reg.name == name) return index;
+    return -1;
+}
+
 bool SceneManager::LoadScene(int buildIndex) {
     if (!IsRegistered(buildIndex)) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not registered.");

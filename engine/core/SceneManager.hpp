@@ -18,6 +18,8 @@ public:
 
     static void Register(int buildIndex, std::string name, Builder builder);
     static bool IsRegistered(int buildIndex);
+    // The build index registered under a name; -1 when none is.
+    static int BuildIndexOf(const std::string& name);
 
     // Requests a load at the end of the current frame; the last request wins.
     static bool LoadScene(int buildIndex);

@@ -1,6 +1,7 @@
 #include "game/foundations/blueprints/CharacterBlueprint.hpp"
 
 #include "engine/assets/AssetDatabase.hpp"
+#include "engine/localization/CultureInfo.hpp"
 
 namespace Nocthar {
 
@@ -11,6 +12,13 @@ float CharacterBlueprint::LevelToExpIncrease(int32_t level) const {
     if (level < 20) return 13;
     if (level < 30) return 16;
     return 20;
+}
+
+void CharacterBlueprint::Validate(engine::AssetLoadContext& ctx) {
+    if (!(movespeed >= MIN_MOVESPEED))
+        ctx.Fail("movespeed", "must be at least " + engine::CultureInfo::English().FormatGeneral(MIN_MOVESPEED) +
+                                  " (the drag is acceleration / movespeed squared), is " +
+                                  engine::CultureInfo::English().FormatGeneral(movespeed));
 }
 
 void CharacterBlueprint::Reflect(engine::Reflector& r) {

@@ -15,6 +15,10 @@ namespace Nocthar {
 
 class CharacterBlueprint : public engine::Asset {
 public:
+    // The character's drag is acceleration / movespeed squared: at 0 it has no finite
+    // value, and near 0 knockback (scaled by the drag's root) flings the body away.
+    static constexpr float MIN_MOVESPEED = 0.1f;
+
     CharacterBlueprint() = default;
     CharacterBlueprint(const CharacterBlueprint&) = default;
     CharacterBlueprint& operator=(const CharacterBlueprint&) = default;
@@ -26,6 +30,7 @@ public:
     float LevelToExpIncrease(int32_t level) const;
 
     void Reflect(engine::Reflector& r) override;
+    void Validate(engine::AssetLoadContext& ctx) override;
 
     std::string name;
     bool owned = false;

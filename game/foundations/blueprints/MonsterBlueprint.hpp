@@ -15,7 +15,12 @@ namespace Nocthar {
 
 class MonsterBlueprint : public engine::Asset {
 public:
+    // Every spawn draws its speed within SPEED_SPREAD of movespeed, and the drag is
+    // acceleration / speed squared: the lowest draw must stay clear of 0.
+    static constexpr float SPEED_SPREAD = 0.1f;
+
     void Reflect(engine::Reflector& r) override;
+    void Validate(engine::AssetLoadContext& ctx) override;
 
     // Stats
     std::string name;

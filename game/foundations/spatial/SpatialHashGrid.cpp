@@ -36,6 +36,8 @@ void SpatialHashGrid::CreateCells() {
         for (auto& cell : cells) cell.clear();
     } else {
         cells.assign(count, {});
+        // Room for a crowd from the start, so that it grows its cells' lists rarely.
+        for (auto& cell : cells) cell.reserve(CELL_RESERVE);
     }
 }
 

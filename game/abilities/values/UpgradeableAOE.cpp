@@ -1,0 +1,16 @@
+#include "game/abilities/values/UpgradeableAOE.hpp"
+
+#include "engine/localization/LocalizationSettings.hpp"
+#include "game/abilities/AbilityManager.hpp"
+
+namespace Nocthar {
+
+void UpgradeableAOE::RegisterInUse() {
+    if (abilityManager) abilityManager->SetAOEUpgradeablesCount(abilityManager->AOEUpgradeablesCount() + 1);
+}
+
+std::string UpgradeableAOE::UpgradeName() const {
+    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "AOE");
+}
+
+}  // namespace Nocthar

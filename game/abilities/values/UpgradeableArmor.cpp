@@ -1,0 +1,16 @@
+#include "game/abilities/values/UpgradeableArmor.hpp"
+
+#include "engine/localization/LocalizationSettings.hpp"
+#include "game/abilities/AbilityManager.hpp"
+
+namespace Nocthar {
+
+void UpgradeableArmor::RegisterInUse() {
+    if (abilityManager) abilityManager->SetArmorUpgradeablesCount(abilityManager->ArmorUpgradeablesCount() + 1);
+}
+
+std::string UpgradeableArmor::UpgradeName() const {
+    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Armor");
+}
+
+}  // namespace Nocthar

@@ -1,0 +1,17 @@
+#pragma once
+// The upgradeable kind "Armor".
+#include <string>
+
+#include "game/abilities/values/UpgradeableInt.hpp"
+
+namespace Nocthar {
+
+class UpgradeableArmor : public UpgradeableInt {
+public:
+    void RegisterInUse() override;
+
+protected:
+    std::string UpgradeName() const override;
+};
+
+}  // namespace Nocthar

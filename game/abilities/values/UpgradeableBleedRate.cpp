@@ -1,0 +1,16 @@
+#include "game/abilities/values/UpgradeableBleedRate.hpp"
+
+#include "engine/localization/LocalizationSettings.hpp"
+#include "game/abilities/AbilityManager.hpp"
+
+namespace Nocthar {
+
+void UpgradeableBleedRate::RegisterInUse() {
+    if (abilityManager) abilityManager->SetBleedRateUpgradeablesCount(abilityManager->BleedRateUpgradeablesCount() + 1);
+}
+
+std::string UpgradeableBleedRate::UpgradeName() const {
+    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Bleed Rate");
+}
+
+}  // namespace Nocthar

@@ -1,0 +1,16 @@
+#include "game/abilities/values/UpgradeableDamage.hpp"
+
+#include "engine/localization/LocalizationSettings.hpp"
+#include "game/abilities/AbilityManager.hpp"
+
+namespace Nocthar {
+
+void UpgradeableDamage::RegisterInUse() {
+    if (abilityManager) abilityManager->SetDamageUpgradeablesCount(abilityManager->DamageUpgradeablesCount() + 1);
+}
+
+std::string UpgradeableDamage::UpgradeName() const {
+    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Damage");
+}
+
+}  // namespace Nocthar

@@ -1,0 +1,16 @@
+#include "game/abilities/values/UpgradeableDuration.hpp"
+
+#include "engine/localization/LocalizationSettings.hpp"
+#include "game/abilities/AbilityManager.hpp"
+
+namespace Nocthar {
+
+void UpgradeableDuration::RegisterInUse() {
+    if (abilityManager) abilityManager->SetDurationUpgradeablesCount(abilityManager->DurationUpgradeablesCount() + 1);
+}
+
+std::string UpgradeableDuration::UpgradeName() const {
+    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Duration");
+}
+
+}  // namespace Nocthar

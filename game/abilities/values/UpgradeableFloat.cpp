@@ -1,0 +1,18 @@
+#include "game/abilities/values/UpgradeableFloat.hpp"
+
+#include "game/foundations/helpers/DescriptionUtils.hpp"
+
+namespace Nocthar {
+
+void UpgradeableFloat::Upgrade(float upgrade) {
+    value = value * (1 + upgrade);
+    OnChanged().Invoke();
+}
+
+std::string UpgradeableFloat::GetUpgradeDescription() const {
+    const float* step = NextStep();
+    if (!step || *step == 0) return {};
+    return DescriptionUtils::GetUpgradeDescription(UpgradeName(), *step);
+}
+
+}  // namespace Nocthar

@@ -1,0 +1,16 @@
+#include "game/abilities/values/UpgradeableRecoveryChance.hpp"
+
+#include "engine/localization/LocalizationSettings.hpp"
+#include "game/abilities/AbilityManager.hpp"
+
+namespace Nocthar {
+
+void UpgradeableRecoveryChance::RegisterInUse() {
+    if (abilityManager) abilityManager->SetRecoveryChanceUpgradeablesCount(abilityManager->RecoveryChanceUpgradeablesCount() + 1);
+}
+
+std::string UpgradeableRecoveryChance::UpgradeName() const {
+    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Recovery Chance");
+}
+
+}  // namespace Nocthar

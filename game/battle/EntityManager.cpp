@@ -1,0 +1,407 @@
+#include "game/battle/EntityManager.hpp"
+
+#include <cmath>
+
+#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
+#include "game/battle/Character.hpp"
+#include "game/battle/DamageText.hpp"
+#include "game/battle/InfiniteBackground.hpp"
+#include "game/battle/boomerangs/Boomerang.hpp"
+#include "game/battle/chests/Chest.hpp"
+#include "game/battle/monsters/BossMonster.hpp"
+#include "game/battle/monsters/Monster.hpp"
+#include "game/battle/pickups/Coin.hpp"
+#include "game/battle/pickups/Collectable.hpp"
+#include "game/battle/pickups/ExpGem.hpp"
+#include "game/battle/pools/BoomerangPool.hpp"
+#include "game/battle/pools/ChestPool.hpp"
+#include "game/battle/pools/CoinPool.hpp"
+#include "game/battle/pools/DamageTextPool.hpp"
+#include "game/battle/pools/ExpGemPool.hpp"
+#include "game/battle/pools/MonsterPool.hpp"
+#include "game/battle/pools/ProjectilePool.hpp"
+#include "game/battle/pools/ThrowablePool.hpp"
+#include "game/battle/projectiles/Projectile.hpp"
+#include "game/battle/throwables/Throwable.hpp"
+#include "game/foundations/helpers/EasingUtils.hpp"
+#include "game/run/StatsManager.hpp"
+
+using engine::Vector2;
+
+namespace Nocthar {
+
+ENGINE_REGISTER_COMPONENT(EntityManager);
+
+namespace {
+constexpr bool COLLECTION_CHECK = true;
+constexpr int32_t DEFAULT_CAPACITY = 10;
+constexpr int32_t MAX_SIZE = 10000;
+}  // namespace
+
+void EntityManager::Init(LevelBlueprint* levelBlueprint, Character* character, Inventory* inv, StatsManager* stats,
+                         InfiniteBackground* background, AbilitySelectionDialog* dialog) {
+    playerCharacter = character;
+    inventory = inv;
+    infiniteBackground = background;
+    statsManager = stats;
+    abilitySelectionDialog = dialog;
+
+    if (engine::Camera* cam = playerCamera ? playerCamera : engine::Camera::Main()) {
+        const float near = cam->NearClipPlane();
+        const engine::Vector3 c0 = cam->ViewportToWorldPoint({0, 0, near});
+        const engine::Vector3 c1 = cam->ViewportToWorldPoint({1, 1, near});
+        screenWidthWorldSpace = c1.x - c0.x;
+        screenHeightWorldSpace = c1.y - c0.y;
+    }
+    screenDiagonalWorldSpace = std::sqrt(screenWidthWorldSpace * screenWidthWorldSpace +
+                                         screenHeightWorldSpace * screenHeightWorldSpace);
+    minSpawnDistance = screenDiagonalWorldSpace / 2;
+
+    livingMonsters = {};
+    magneticCollectables = {};
+    chests = {};
+
+    engine::GameObject* monsterParent = monsterPoolParent ? monsterPoolParent : GetGameObject();
+    monsterPools.clear();
+    const size_t groups = levelBlueprint ? levelBlueprint->monsters.size() : 0;
+    for (size_t i = 0; i <= groups; ++i) {
+        engine::Template* prefab = i < groups ? levelBlueprint->monsters[i].monstersPrefab
+                                              : (levelBlueprint ? levelBlueprint->finalBoss.bossPrefab : nullptr);
+        auto* pool = monsterParent->AddComponent<MonsterPool>();
+        pool->Init(this, playerCharacter, prefab, COLLECTION_CHECK, DEFAULT_CAPACITY, MAX_SIZE);
+        monsterPools.push_back(pool);
+    }
+
+    projectilePools.clear();
+    projectileIndexByPrefab.clear();
+    throwablePools.clear();
+    throwableIndexByPrefab.clear();
+    boomerangPools.clear();
+    boomerangIndexByPrefab.clear();
+
+    if (expGemPool) expGemPool->Init(this, playerCharacter, expGemPrefab, COLLECTION_CHECK, DEFAULT_CAPACITY, MAX_SIZE);
+    if (coinPool) coinPool->Init(this, playerCharacter, coinPrefab, COLLECTION_CHECK, DEFAULT_CAPACITY, MAX_SIZE);
+    if (chestPool) chestPool->Init(this, playerCharacter, chestPrefab, COLLECTION_CHECK, DEFAULT_CAPACITY, MAX_SIZE);
+    if (textPool) textPool->Init(this, playerCharacter, textPrefab, COLLECTION_CHECK, DEFAULT_CAPACITY, MAX_SIZE);
+
+    const Vector2 p = PlayerPosition();
+    grid.emplace(std::array<Vector2, 2>{p - gridSize / 2.0f, p + gridSize / 2.0f}, gridDimensions);
+    initialised = true;
+}
+
+Vector2 EntityManager::PlayerPosition() const {
+    return playerCharacter ? playerCharacter->GetTransform()->Position().XY() : Vector2{};
+}
+
+void EntityManager::OnUpdate() {
+    if (!grid || !playerCharacter) return;
+    if (grid->CloseToEdge(playerCharacter)) grid->Rebuild(PlayerPosition());
+}
+
+// ---- spawn positions ----
+
+Vector2 EntityManager::PointOnSide(int side) const {
+    const Vector2 p = PlayerPosition();
+    const float b = monsterSpawnBufferDistance;
+    const float halfW = screenWidthWorldSpace / 2 + b, halfH = screenHeightWorldSpace / 2 + b;
+    if (side % 2 == 0) return p + SIDES[side] * halfW + Vector2{0, engine::Random::Range(-halfH, halfH)};
+    return p + SIDES[side] * halfH + Vector2{engine::Random::Range(-halfW, halfW), 0};
+}
+
+Vector2 EntityManager::GetRandomMonsterSpawnPosition() { return PointOnSide(engine::Random::Range(0, 4)); }
+
+Vector2 EntityManager::GetRandomMonsterSpawnPositionPlayerVelocity() {
+    const Vector2 v = playerCharacter ? playerCharacter->Velocity().Normalized() : Vector2{};
+    float dots[4];
+    float total = 0;
+    int away = 0;
+    for (int i = 0; i < 4; ++i) {
+        dots[i] = Vector2::Dot(v, SIDES[i]);
+        total += dots[i];
+        if (!(dots[i] > 0)) ++away;
+    }
+    // The sides that do not face the motion share the total over the designer's
+    // divisor; the dots of opposite sides cancel, so that is 0 up to rounding. A
+    // divisor of 0 gives them nothing, and no weight is ever negative.
+    float awayWeight = 0;
+    if (playerDirectionSpawnWeight != 0 && away > 0) {
+        awayWeight = total / playerDirectionSpawnWeight / static_cast<float>(away);
+        if (!(awayWeight > 0) || !std::isfinite(awayWeight)) awayWeight = 0;
+    }
+    float weights[4];
+    float sum = 0;
+    for (int i = 0; i < 4; ++i) {
+        weights[i] = dots[i] > 0 ? dots[i] : awayWeight;
+        sum += weights[i];
+    }
+    const float r = engine::Random::Range(0.0f, sum);
+    float running = 0;
+    int chosen = -1;
+    for (int i = 0; i < 4; ++i) {
+        running += weights[i];
+        if (running > r) {
+            chosen = i;
+            break;
+        }
+    }
+    // A draw of the total itself passes every side: the last side with weight takes
+    // it. With no weight at all, the uniform placement.
+    for (int i = 3; chosen < 0 && i >= 0; --i)
+        if (weights[i] > 0) chosen = i;
+    if (chosen < 0) return GetRandomMonsterSpawnPosition();
+    return PointOnSide(chosen);
+}
+
+// ---- monsters ----
+
+template <class P>
+P* EntityManager::PoolAt(const std::vector<P*>& pools, int32_t index) const {
+    if (index < 0 || static_cast<size_t>(index) >= pools.size()) return nullptr;
+    return pools[static_cast<size_t>(index)];
+}
+
+MonsterPool* EntityManager::GetMonsterPool(int32_t index) const { return PoolAt(monsterPools, index); }
+ProjectilePool* EntityManager::GetProjectilePool(int32_t index) const { return PoolAt(projectilePools, index); }
+
+Monster* EntityManager::SpawnMonsterRandomPosition(int32_t monsterPoolIndex, MonsterBlueprint* monsterBlueprint,
+                                                   float hpBuff, float movespeedBuff) {
+    const bool standing = !playerCharacter || playerCharacter->Velocity().IsZero();
+    const Vector2 position = standing ? GetRandomMonsterSpawnPosition() : GetRandomMonsterSpawnPositionPlayerVelocity();
+    return SpawnMonster(monsterPoolIndex, position, monsterBlueprint, hpBuff, movespeedBuff);
+}
+
+Monster* EntityManager::SpawnMonster(int32_t monsterPoolIndex, Vector2 position, MonsterBlueprint* monsterBlueprint,
+                                     float hpBuff, float movespeedBuff) {
+    MonsterPool* pool = PoolAt(monsterPools, monsterPoolIndex);
+    Monster* monster = pool ? pool->Get() : nullptr;
+    if (!monster) return nullptr;
+    if (!monster->Setup(monsterPoolIndex, position, monsterBlueprint, hpBuff, movespeedBuff)) {
+        pool->Release(monster);
+        return nullptr;
+    }
+    if (grid) grid->InsertClient(monster);
+    return monster;
+}
+
+void EntityManager::DespawnMonster(int32_t monsterPoolIndex, Monster* monster, bool killedByPlayer) {
+    if (!monster) return;
+    if (killedByPlayer && statsManager) statsManager->IncrementMonstersKilled();
+    if (grid) grid->RemoveClient(monster);
+    if (MonsterPool* pool = PoolAt(monsterPools, monsterPoolIndex)) pool->Release(monster);
+}
+
+// ---- flying objects ----
+
+template <class P>
+int32_t EntityManager::AddPool(engine::Template* prefab, engine::GameObject* parent, std::vector<P*>& pools,
+                               std::map<engine::Template*, int32_t>& indexByPrefab) {
+    if (!prefab) return -1;
+    if (auto it = indexByPrefab.find(prefab); it != indexByPrefab.end()) return it->second;
+    const auto index = static_cast<int32_t>(pools.size());
+    indexByPrefab.emplace(prefab, index);
+    auto* pool = (parent ? parent : GetGameObject())->AddComponent<P>();
+    pool->Init(this, playerCharacter, prefab, COLLECTION_CHECK, DEFAULT_CAPACITY, MAX_SIZE);
+    pools.push_back(pool);
+    return index;
+}
+
+int32_t EntityManager::AddPoolForProjectile(engine::Template* prefab) {
+    return AddPool(prefab, projectilePoolParent, projectilePools, projectileIndexByPrefab);
+}
+int32_t EntityManager::AddPoolForThrowable(engine::Template* prefab) {
+    return AddPool(prefab, throwablePoolParent, throwablePools, throwableIndexByPrefab);
+}
+int32_t EntityManager::AddPoolForBoomerang(engine::Template* prefab) {
+    return AddPool(prefab, boomerangPoolParent, boomerangPools, boomerangIndexByPrefab);
+}
+
+Projectile* EntityManager::SpawnProjectile(int32_t index, Vector2 position, float damage, float knockback, float speed,
+                                           engine::LayerMask targetLayer) {
+    ProjectilePool* pool = PoolAt(projectilePools, index);
+    Projectile* p = pool ? pool->Get() : nullptr;
+    if (p) p->Setup(index, position, damage, knockback, speed, targetLayer);
+    return p;
+}
+
+Throwable* EntityManager::SpawnThrowable(int32_t index, Vector2 position, float damage, float knockback, float speed,
+                                         engine::LayerMask targetLayer) {
+    ThrowablePool* pool = PoolAt(throwablePools, index);
+    Throwable* t = pool ? pool->Get() : nullptr;
+    if (t) t->Setup(index, position, damage, knockback, speed, targetLayer);
+    return t;
+}
+
+Boomerang* EntityManager::SpawnBoomerang(int32_t index, Vector2 position, float damage, float knockback,
+                                         float throwDistance, float throwTime, engine::LayerMask targetLayer) {
+    BoomerangPool* pool = PoolAt(boomerangPools, index);
+    Boomerang* b = pool ? pool->Get() : nullptr;
+    if (b) b->Setup(index, position, damage, knockback, throwDistance, throwTime, targetLayer);
+    return b;
+}
+
+void EntityManager::DespawnProjectile(int32_t index, Projectile* projectile) {
+    if (ProjectilePool* pool = PoolAt(projectilePools, index)) pool->Release(projectile);
+}
+void EntityManager::DespawnThrowable(int32_t index, Throwable* throwable) {
+    if (ThrowablePool* pool = PoolAt(throwablePools, index)) pool->Release(throwable);
+}
+void EntityManager::DespawnBoomerang(int32_t index, Boomerang* boomerang) {
+    if (BoomerangPool* pool = PoolAt(boomerangPools, index)) pool->Release(boomerang);
+}
+
+// ---- pick-ups, chests, damage numbers ----
+
+void EntityManager::SpawnGemsAroundPlayer(int32_t gemCount, GemType gemType) {
+    const Vector2 p = PlayerPosition();
+    for (int32_t i = 0; i < gemCount; ++i) {
+        const Vector2 direction = engine::Random::UnitDirection();
+        // The root spreads them evenly over the ring's area.
+        const float distance = std::sqrt(engine::Random::Range(1.0f, minSpawnDistance * minSpawnDistance));
+        SpawnExpGem(p + direction * distance, gemType, false);
+    }
+}
+
+ExpGem* EntityManager::SpawnExpGem(Vector2 position, GemType gemType, bool spawnAnimation) {
+    ExpGem* gem = expGemPool ? expGemPool->Get() : nullptr;
+    if (gem) gem->Setup(position, gemType, spawnAnimation);
+    return gem;
+}
+
+void EntityManager::DespawnGem(ExpGem* gem) {
+    if (expGemPool) expGemPool->Release(gem);
+}
+
+Coin* EntityManager::SpawnCoin(Vector2 position, CoinType coinType, bool spawnAnimation) {
+    Coin* coin = coinPool ? coinPool->Get() : nullptr;
+    if (coin) coin->Setup(position, coinType, spawnAnimation, true);
+    return coin;
+}
+
+void EntityManager::DespawnCoin(Coin* coin, bool pickedUpByPlayer) {
+    if (!coin) return;
+    if (pickedUpByPlayer && statsManager) statsManager->IncreaseCoinsGained(static_cast<int>(coin->GetCoinType()));
+    if (coinPool) coinPool->Release(coin);
+}
+
+Chest* EntityManager::SpawnChest(ChestBlueprint* chestBlueprint) {
+    Chest* chest = chestPool ? chestPool->Get() : nullptr;
+    if (!chest) return nullptr;
+    chest->Setup(chestBlueprint);
+    const Vector2 p = PlayerPosition();
+    engine::Transform* t = chest->GetTransform();
+    for (int attempt = 0; attempt < CHEST_PLACEMENT_TRIES; ++attempt) {
+        const float distance = minSpawnDistance + monsterSpawnBufferDistance + engine::Random::Range(0.0f, chestSpawnRange);
+        const Vector2 at = p + engine::Random::UnitDirection() * distance;
+        t->SetPosition({at, 0});
+        bool overlaps = false;
+        for (Chest* other : chests) {
+            if (Vector2::Distance(other->GetTransform()->Position().XY(), at) < 0.5f) {
+                overlaps = true;
+                break;
+            }
+        }
+        if (!overlaps) break;
+    }
+    chests.Add(chest);
+    return chest;
+}
+
+Chest* EntityManager::SpawnChest(ChestBlueprint* chestBlueprint, Vector2 position) {
+    Chest* chest = chestPool ? chestPool->Get() : nullptr;
+    if (!chest) return nullptr;
+    chest->GetTransform()->SetPosition({position, 0});
+    chest->Setup(chestBlueprint);
+    chests.Add(chest);
+    return chest;
+}
+
+void EntityManager::DespawnChest(Chest* chest) {
+    if (!chest) return;
+    chests.Remove(chest);
+    if (chestPool) chestPool->Release(chest);
+}
+
+DamageText* EntityManager::SpawnDamageText(Vector2 position, float damage) {
+    DamageText* text = textPool ? textPool->Get() : nullptr;
+    if (text) text->Setup(position, damage);
+    return text;
+}
+
+void EntityManager::DespawnDamageText(DamageText* text) {
+    if (textPool) textPool->Release(text);
+}
+
+// ---- screen-wide effects ----
+
+bool EntityManager::TransformOnScreen(const engine::Transform* transform, Vector2 buffer) const {
+    const Vector2 p = PlayerPosition();
+    const Vector2 t = transform->Position().XY();
+    const float halfW = screenWidthWorldSpace / 2, halfH = screenHeightWorldSpace / 2;
+    return t.x > p.x - halfW - buffer.x && t.x < p.x + halfW + buffer.x && t.y > p.y - halfH - buffer.y &&
+           t.y < p.y + halfH + buffer.y;
+}
+
+void EntityManager::DamageAllVisibileEnemies(float damage) {
+    StopRoutine(flashCoroutine);
+    flashCoroutine = StartRoutine(Flash());
+    // A monster that dies leaves the live list at once: walk a copy.
+    monsterWalk.clear();
+    for (Monster* m : livingMonsters) monsterWalk.push_back(m);
+    for (Monster* m : monsterWalk)
+        if (TransformOnScreen(m->GetTransform(), {1, 1})) static_cast<IDamageable*>(m)->TakeDamage(damage, {});
+}
+
+engine::Routine EntityManager::Flash() {
+    if (!flashSpriteRenderer) co_return;
+    flashSpriteRenderer->SetEnabled(true);
+    float t = 0;
+    while (t < 1) {
+        flashSpriteRenderer->SetColor({1, 1, 1, 1 - EasingUtils::EaseOutQuart(t)});
+        t += 4 * engine::Time::UnscaledDeltaTime();
+        co_await engine::NextFrame();
+    }
+    flashSpriteRenderer->SetEnabled(false);
+}
+
+void EntityManager::CollectAllCoinsAndGems() {
+    StopRoutine(shockwave);
+    if (infiniteBackground) shockwave = StartRoutine(infiniteBackground->Shockwave(screenDiagonalWorldSpace / 2));
+    collectableWalk.clear();
+    for (Collectable* c : magneticCollectables) collectableWalk.push_back(c);
+    for (Collectable* c : collectableWalk) c->Collect(Collectable::CollectionMode::FromGround);
+}
+
+void EntityManager::KillAllMonsters() {
+    monsterWalk.clear();
+    for (Monster* m : livingMonsters) monsterWalk.push_back(m);
+    for (Monster* m : monsterWalk)
+        if (!dynamic_cast<BossMonster*>(m)) StartRoutine(m->Killed(false));
+}
+
+void EntityManager::Reflect(engine::Reflector& r) {
+    r("monsterSpawnBufferDistance", monsterSpawnBufferDistance);
+    r("playerDirectionSpawnWeight", playerDirectionSpawnWeight);
+    r("chestSpawnRange", chestSpawnRange);
+    r("monsterPoolParent", monsterPoolParent);
+    r("projectilePoolParent", projectilePoolParent);
+    r("throwablePoolParent", throwablePoolParent);
+    r("boomerangPoolParent", boomerangPoolParent);
+    r("expGemPrefab", expGemPrefab);
+    r("expGemPool", expGemPool);
+    r("coinPrefab", coinPrefab);
+    r("coinPool", coinPool);
+    r("chestPrefab", chestPrefab);
+    r("chestPool", chestPool);
+    r("textPrefab", textPrefab);
+    r("textPool", textPool);
+    r("gridSize", gridSize);
+    r("gridDimensions", gridDimensions);
+    r("flashSpriteRenderer", flashSpriteRenderer);
+    r("playerCamera", playerCamera);
+}
+
+}  // namespace Nocthar

@@ -1,0 +1,197 @@
+#pragma once
+// The hub of the battle world: owns every pool of the run, spawns and despawns every
+// pooled battle object, decides where monsters and chests appear, keeps the lists of
+// living monsters, magnetic pick-ups and chests, and keeps the spatial grid of living
+// monsters centred on the player. Also plays the bomb's screen-wide hit and flash and
+// the magnet's pull with the background's shockwave.
+//
+// Pool index: for flying objects the position of the template's pool in its list,
+// handed out by the AddPoolFor... registrations (one pool per template for the run);
+// for monsters the position of the group in the level's monster list, the boss pool
+// coming last.
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/Template.hpp"
+#include "engine/physics/LayerMask.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "game/foundations/blueprints/ChestBlueprint.hpp"
+#include "game/foundations/blueprints/LevelBlueprint.hpp"
+#include "game/foundations/blueprints/MonsterBlueprint.hpp"
+#include "game/foundations/containers/FastList.hpp"
+#include "game/foundations/items/CoinType.hpp"
+#include "game/foundations/items/GemType.hpp"
+#include "game/foundations/spatial/SpatialHashGrid.hpp"
+
+namespace Nocthar {
+
+class Character;
+class StatsManager;
+class Inventory;
+class InfiniteBackground;
+class AbilitySelectionDialog;
+class Monster;
+class MonsterPool;
+class Projectile;
+class ProjectilePool;
+class Throwable;
+class ThrowablePool;
+class Boomerang;
+class BoomerangPool;
+class Collectable;
+class ExpGem;
+class ExpGemPool;
+class Coin;
+class CoinPool;
+class Chest;
+class ChestPool;
+class DamageText;
+class DamageTextPool;
+
+class EntityManager : public engine::Component {
+public:
+    // The four sides of the screen, in the order of the spawn draws.
+    static constexpr std::array<engine::Vector2, 4> SIDES = {
+        engine::Vector2{-1, 0}, engine::Vector2{0, 1}, engine::Vector2{1, 0}, engine::Vector2{0, -1}};
+    static constexpr int CHEST_PLACEMENT_TRIES = 101;
+
+    void Init(LevelBlueprint* levelBlueprint, Character* character, Inventory* inventory, StatsManager* statsManager,
+              InfiniteBackground* infiniteBackground, AbilitySelectionDialog* abilitySelectionDialog);
+
+    // Monsters.
+    int32_t GetActiveMonsterCount() const { return initialised ? livingMonsters.Count() : 0; }
+    Monster* SpawnMonsterRandomPosition(int32_t monsterPoolIndex, MonsterBlueprint* monsterBlueprint, float hpBuff,
+                                        float movespeedBuff);
+    // Null when the pool hands out nothing or the monster refuses the blueprint (it
+    // then goes straight back to its pool).
+    Monster* SpawnMonster(int32_t monsterPoolIndex, engine::Vector2 position, MonsterBlueprint* monsterBlueprint,
+                          float hpBuff, float movespeedBuff);
+    void DespawnMonster(int32_t monsterPoolIndex, Monster* monster, bool killedByPlayer);
+    engine::Vector2 GetRandomMonsterSpawnPosition();
+    engine::Vector2 GetRandomMonsterSpawnPositionPlayerVelocity();
+
+    // Flying objects. A null template gets no pool (-1), and spawning from -1 or any
+    // index not handed out gives null.
+    int32_t AddPoolForProjectile(engine::Template* projectilePrefab);
+    int32_t AddPoolForThrowable(engine::Template* throwablePrefab);
+    int32_t AddPoolForBoomerang(engine::Template* boomerangPrefab);
+    Projectile* SpawnProjectile(int32_t projectileIndex, engine::Vector2 position, float damage, float knockback,
+                                float speed, engine::LayerMask targetLayer);
+    Throwable* SpawnThrowable(int32_t throwableIndex, engine::Vector2 position, float damage, float knockback,
+                              float speed, engine::LayerMask targetLayer);
+    Boomerang* SpawnBoomerang(int32_t boomerangIndex, engine::Vector2 position, float damage, float knockback,
+                              float throwDistance, float throwTime, engine::LayerMask targetLayer);
+    void DespawnProjectile(int32_t projectileIndex, Projectile* projectile);
+    void DespawnThrowable(int32_t throwableIndex, Throwable* throwable);
+    void DespawnBoomerang(int32_t boomerangIndex, Boomerang* boomerang);
+
+    // Pick-ups, chests and damage numbers.
+    void SpawnGemsAroundPlayer(int32_t gemCount, GemType gemType);
+    ExpGem* SpawnExpGem(engine::Vector2 position, GemType gemType, bool spawnAnimation);
+    void DespawnGem(ExpGem* gem);
+    Coin* SpawnCoin(engine::Vector2 position, CoinType coinType, bool spawnAnimation);
+    void DespawnCoin(Coin* coin, bool pickedUpByPlayer);
+    Chest* SpawnChest(ChestBlueprint* chestBlueprint);
+    Chest* SpawnChest(ChestBlueprint* chestBlueprint, engine::Vector2 position);
+    void DespawnChest(Chest* chest);
+    DamageText* SpawnDamageText(engine::Vector2 position, float damage);
+    void DespawnDamageText(DamageText* text);
+
+    // Screen-wide effects.
+    void DamageAllVisibileEnemies(float damage);
+    void CollectAllCoinsAndGems();
+    void KillAllMonsters();
+    bool TransformOnScreen(const engine::Transform* transform, engine::Vector2 buffer) const;
+
+    FastList<Monster*>& LivingMonsters() { return livingMonsters; }
+    FastList<Collectable*>& MagneticCollectables() { return magneticCollectables; }
+    const FastList<Chest*>& Chests() const { return chests; }
+    Inventory* GetInventory() const { return inventory; }
+    SpatialHashGrid* Grid() { return grid ? &*grid : nullptr; }
+    AbilitySelectionDialog* GetAbilitySelectionDialog() const { return abilitySelectionDialog; }
+    void SetAbilitySelectionDialog(AbilitySelectionDialog* dialog) { abilitySelectionDialog = dialog; }
+    DamageTextPool* TextPool() const { return textPool; }
+    MonsterPool* GetMonsterPool(int32_t index) const;
+    ProjectilePool* GetProjectilePool(int32_t index) const;
+    Character* PlayerCharacter() const { return playerCharacter; }
+
+    float ScreenWidthWorldSpace() const { return screenWidthWorldSpace; }
+    float ScreenHeightWorldSpace() const { return screenHeightWorldSpace; }
+    float MinSpawnDistance() const { return minSpawnDistance; }
+    float MonsterSpawnBufferDistance() const { return monsterSpawnBufferDistance; }
+    void SetMonsterSpawnBufferDistance(float d) { monsterSpawnBufferDistance = d; }
+    void SetPlayerDirectionSpawnWeight(float w) { playerDirectionSpawnWeight = w; }
+
+    void OnUpdate() override;
+    void Reflect(engine::Reflector& r) override;
+
+private:
+    engine::Vector2 PlayerPosition() const;
+    engine::Vector2 PointOnSide(int side) const;
+    template <class P>
+    int32_t AddPool(engine::Template* prefab, engine::GameObject* parent, std::vector<P*>& pools,
+                    std::map<engine::Template*, int32_t>& indexByPrefab);
+    template <class P>
+    P* PoolAt(const std::vector<P*>& pools, int32_t index) const;
+    engine::Routine Flash();
+
+    // Designer data.
+    float monsterSpawnBufferDistance = 2;
+    float playerDirectionSpawnWeight = 1;
+    float chestSpawnRange = 5;
+    engine::GameObject* monsterPoolParent = nullptr;
+    engine::GameObject* projectilePoolParent = nullptr;
+    engine::GameObject* throwablePoolParent = nullptr;
+    engine::GameObject* boomerangPoolParent = nullptr;
+    engine::Template* expGemPrefab = nullptr;
+    ExpGemPool* expGemPool = nullptr;
+    engine::Template* coinPrefab = nullptr;
+    CoinPool* coinPool = nullptr;
+    engine::Template* chestPrefab = nullptr;
+    ChestPool* chestPool = nullptr;
+    engine::Template* textPrefab = nullptr;
+    DamageTextPool* textPool = nullptr;
+    engine::Vector2 gridSize{40, 40};
+    engine::Vector2Int gridDimensions{20, 20};
+    engine::SpriteRenderer* flashSpriteRenderer = nullptr;
+    engine::Camera* playerCamera = nullptr;
+
+    // Run state.
+    std::vector<MonsterPool*> monsterPools;
+    std::vector<ProjectilePool*> projectilePools;
+    std::map<engine::Template*, int32_t> projectileIndexByPrefab;
+    std::vector<ThrowablePool*> throwablePools;
+    std::map<engine::Template*, int32_t> throwableIndexByPrefab;
+    std::vector<BoomerangPool*> boomerangPools;
+    std::map<engine::Template*, int32_t> boomerangIndexByPrefab;
+    Character* playerCharacter = nullptr;
+    StatsManager* statsManager = nullptr;
+    Inventory* inventory = nullptr;
+    InfiniteBackground* infiniteBackground = nullptr;
+    AbilitySelectionDialog* abilitySelectionDialog = nullptr;
+    FastList<Monster*> livingMonsters;
+    FastList<Collectable*> magneticCollectables;
+    FastList<Chest*> chests;
+    float screenWidthWorldSpace = 0;
+    float screenHeightWorldSpace = 0;
+    float screenDiagonalWorldSpace = 0;
+    float minSpawnDistance = 0;
+    engine::RoutineHandle flashCoroutine;
+    engine::RoutineHandle shockwave;
+    std::optional<SpatialHashGrid> grid;
+    bool initialised = false;
+    // The walks of the screen-wide effects go over copies, kept to allocate once.
+    std::vector<Monster*> monsterWalk;
+    std::vector<Collectable*> collectableWalk;
+};
+
+}  // namespace Nocthar

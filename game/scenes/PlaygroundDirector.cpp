@@ -1,0 +1,160 @@
+#include "game/scenes/PlaygroundDirector.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/input/ScriptedInput.hpp"
+#include "game/battle/Character.hpp"
+#include "game/battle/EntityManager.hpp"
+#include "game/battle/InfiniteBackground.hpp"
+#include "game/battle/monsters/Monster.hpp"
+#include "game/run/GameTimer.hpp"
+#include "game/run/StatsManager.hpp"
+
+using engine::Vector2;
+
+namespace Nocthar {
+
+ENGINE_REGISTER_COMPONENT(PlaygroundDirector);
+
+void PlaygroundDirector::Begin(LevelBlueprint* levelBlueprint, EntityManager* manager, Character* player,
+                               StatsManager* stats, InfiniteBackground* background, engine::Camera* cam,
+                               GameTimer* clock) {
+    level = levelBlueprint;
+    entityManager = manager;
+    character = player;
+    camera = cam;
+    timer = clock;
+    if (background && character) background->Init(level ? level->backgroundTexture : nullptr, character->GetTransform());
+    if (entityManager) entityManager->Init(level, character, nullptr, stats, background, nullptr);
+    if (character) character->Init(entityManager, nullptr, stats, 0, 0, 0, 0);
+    spawnedByGroup.assign(level ? level->monsters.size() : 0, 0);
+    livingByGroup.reserve(spawnedByGroup.size());
+    struck.reserve(256);
+}
+
+void PlaygroundDirector::OnUpdate() {
+    if (!entityManager || !character) return;
+    runTime += engine::Time::DeltaTime();
+    if (timer) timer->SetTime(runTime);
+    if (directMovement) {
+        character->Move(ScriptedPath());
+    } else {
+        if (scriptedMovement) engine::ScriptedInput::SetLeftStick(ScriptedPath());
+        character->Move(ReadMoveInput());
+    }
+    SpawnMonsters();
+    strikeClock += engine::Time::DeltaTime();
+    if (strikeClock >= strikeInterval) {
+        strikeClock = engine::Mathf::Repeat(strikeClock, strikeInterval);
+        Strike();
+    }
+}
+
+void PlaygroundDirector::OnLateUpdate() {
+    if (!camera || !character) return;
+    const engine::Vector3 p = character->GetTransform()->Position();
+    camera->GetTransform()->SetPosition({p.x, p.y, -10});
+}
+
+// Loops of a few units that drift slowly to the right, turning through every
+// direction, with a stop of two seconds in every ten: the character stays among the
+// monsters that gather after it, both spawn placements (standing and moving) come up,
+// and now and then the grid and the ground re-centre on it.
+Vector2 PlaygroundDirector::ScriptedPath() const {
+    const float t = runTime;
+    if (std::fmod(t, 10.0f) >= 8.0f) return {};
+    return (Vector2{std::cos(0.6f * t), std::sin(0.6f * t)} + Vector2{0.35f, 0}).Normalized();
+}
+
+Vector2 PlaygroundDirector::ReadMoveInput() const {
+    using engine::Input;
+    using engine::KeyCode;
+    Vector2 v{Input::GetAxis("Horizontal"), Input::GetAxis("Vertical")};
+    if (Input::GetKey(KeyCode::RightArrow) || Input::GetKey(KeyCode::D)) v.x += 1;
+    if (Input::GetKey(KeyCode::LeftArrow) || Input::GetKey(KeyCode::A)) v.x -= 1;
+    if (Input::GetKey(KeyCode::UpArrow) || Input::GetKey(KeyCode::W)) v.y += 1;
+    if (Input::GetKey(KeyCode::DownArrow) || Input::GetKey(KeyCode::S)) v.y -= 1;
+    return v.Normalized();
+}
+
+void PlaygroundDirector::SpawnMonsters() {
+    if (!level || level->monsters.empty()) return;
+    const int32_t missing = targetMonsters - entityManager->GetActiveMonsterCount();
+    if (missing <= 0) {
+        spawnBudget = 0;
+        return;
+    }
+    int32_t count = missing;
+    if (spawnsPerSecond > 0) {
+        spawnBudget += spawnsPerSecond * engine::Time::DeltaTime();
+        count = std::min(count, static_cast<int32_t>(spawnBudget));
+        spawnBudget -= static_cast<float>(count);
+    }
+    // The group with the fewest on the field comes next (the first of equals), so that
+    // the field keeps every kind in like numbers, whichever of them die faster. Its
+    // pools then stop growing once they cover that share.
+    livingByGroup.assign(level->monsters.size(), 0);
+    for (Monster* m : entityManager->LivingMonsters())
+        if (m->MonsterIndex() >= 0 && static_cast<size_t>(m->MonsterIndex()) < livingByGroup.size())
+            ++livingByGroup[static_cast<size_t>(m->MonsterIndex())];
+    for (int32_t i = 0; i < count; ++i) {
+        size_t group = 0;
+        for (size_t g = 1; g < livingByGroup.size(); ++g)
+            if (livingByGroup[g] < livingByGroup[group]) group = g;
+        ++livingByGroup[group];
+        const auto& blueprints = level->monsters[group].monsterBlueprints;
+        if (blueprints.empty()) continue;
+        MonsterBlueprint* blueprint = blueprints[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(blueprints.size())))];
+        if (entityManager->SpawnMonsterRandomPosition(static_cast<int32_t>(group), blueprint, 0, 0)) {
+            ++spawned;
+            ++spawnedByGroup[group];
+        }
+    }
+}
+
+void PlaygroundDirector::Strike() {
+    const Vector2 p = character->GetTransform()->Position().XY();
+    // A kill leaves the living list at once: walk a copy.
+    struck.clear();
+    for (Monster* m : entityManager->LivingMonsters())
+        if (Vector2::Distance(m->Position(), p) < strikeRadius) struck.push_back(m);
+    // The nearest few only, so that a crowd can reach the character.
+    if (strikeTargets > 0 && struck.size() > static_cast<size_t>(strikeTargets)) {
+        const auto nearer = [&](const Monster* a, const Monster* b) {
+            return (a->Position() - p).SqrMagnitude() < (b->Position() - p).SqrMagnitude();
+        };
+        std::nth_element(struck.begin(), struck.begin() + strikeTargets, struck.end(), nearer);
+        struck.resize(static_cast<size_t>(strikeTargets));
+    }
+    for (Monster* m : struck) {
+        const Vector2 away = (m->Position() - p).Normalized();
+        static_cast<IDamageable*>(m)->TakeDamage(engine::Random::Range(strikeDamageMin, strikeDamageMax),
+                                                 away * strikeKnockback);
+    }
+    if (!struck.empty()) {
+        ++strikes;
+        if (hitSound) engine::AudioSource::PlayClipAtPoint(hitSound, {p, 0}, 0.3f);
+    }
+}
+
+void PlaygroundDirector::Reflect(engine::Reflector& r) {
+    r("targetMonsters", targetMonsters);
+    r("spawnsPerSecond", spawnsPerSecond);
+    r("strikeInterval", strikeInterval);
+    r("strikeRadius", strikeRadius);
+    r("strikeTargets", strikeTargets);
+    r("strikeDamageMin", strikeDamageMin);
+    r("strikeDamageMax", strikeDamageMax);
+    r("strikeKnockback", strikeKnockback);
+    r("hitSound", hitSound);
+}
+
+}  // namespace Nocthar

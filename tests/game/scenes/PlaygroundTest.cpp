@@ -1,0 +1,164 @@
+// The battle playground for a minute of game time, in process and through the
+// executable's capture.
+#include <gtest/gtest.h>
+
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <sys/wait.h>
+
+#include "engine/assets/AssetDatabase.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/render/Material.hpp"
+#include "game/battle/EntityManager.hpp"
+#include "game/battle/MainCharacter.hpp"
+#include "game/battle/monsters/Monster.hpp"
+#include "game/battle/pools/DamageTextPool.hpp"
+#include "game/run/StatsManager.hpp"
+#include "game/scenes/PlaygroundDirector.hpp"
+#include "game/scenes/PlaygroundScene.hpp"
+#include "support/EngineTest.hpp"
+#include "support/TempDir.hpp"
+
+using namespace Nocthar;
+
+namespace {
+constexpr int MINUTE = 3600;  // frames of 1/60 s
+
+int RunNocthar(const std::string& args) {
+    const std::string cmd = std::string(NOCTHAR_TEST_BINARY_DIR) + "/nocthar " + args + " > /dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Image {
+    int w = 0, h = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
+    bool Load(const std::string& path) {
+        int n = 0;
+        data.reset(stbi_load(path.c_str(), &w, &h, &n, 4));
+        return data != nullptr;
+    }
+    // Pixels within the box (x0, y0 inclusive, row 0 at the top) that pass the test.
+    template <class F>
+    int Count(int x0, int y0, int x1, int y1, F&& test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = data.get() + (static_cast<size_t>(y) * w + x) * 4;
+                n += test(p[0], p[1], p[2]) ? 1 : 0;
+            }
+        return n;
+    }
+};
+}  // namespace
+
+class PlaygroundTest : public testing_support::EngineTest {};
+
+TEST_F(PlaygroundTest, AMinuteAmongEveryKindOfMonster) {
+    engine::Random::Seed(7);
+    // Registered at start-up; an earlier test of this process may have cleared the registry.
+    if (engine::SceneManager::BuildIndexOf("playground") < 0)
+        engine::SceneManager::Register(PlaygroundScene::BUILD_INDEX, PlaygroundScene::NAME, &PlaygroundScene::Build);
+    ASSERT_EQ(engine::SceneManager::BuildIndexOf("playground"), PlaygroundScene::BUILD_INDEX);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(PlaygroundScene::BUILD_INDEX));
+    auto* director = engine::SceneManager::FindObjectOfType<PlaygroundDirector>();
+    auto* manager = engine::SceneManager::FindObjectOfType<EntityManager>();
+    auto* player = engine::SceneManager::FindObjectOfType<MainCharacter>();
+    auto* stats = engine::SceneManager::FindObjectOfType<StatsManager>();
+    ASSERT_TRUE(director && manager && player && stats);
+    auto* white = engine::AssetDatabase::Load<engine::Material>("battle/materials/monster_flash.json");
+
+    std::set<Monster*> living, previous;
+    int spawnsSeen = 0, spawnsOnScreen = 0, framesWithFlash = 0;
+    for (int frame = 0; frame < MINUTE; ++frame) {
+        Frame(1.0 / 60.0);
+        living.clear();
+        bool flash = false;
+        for (Monster* m : manager->LivingMonsters()) {
+            living.insert(m);
+            flash |= m->SpriteRenderer()->SharedMaterial() == white;
+            if (previous.count(m)) continue;
+            ++spawnsSeen;
+            // A new monster appears beyond the edge of the screen.
+            if (manager->TransformOnScreen(m->GetTransform(), {0, 0})) ++spawnsOnScreen;
+        }
+        framesWithFlash += flash;
+        previous.swap(living);
+    }
+    for (size_t group = 0; group < 4; ++group) EXPECT_GT(director->SpawnedOfGroup(group), 10) << group;
+    EXPECT_GT(spawnsSeen, 100);
+    EXPECT_EQ(spawnsOnScreen, 0);
+    EXPECT_GT(stats->MonstersKilled(), 50);
+    EXPECT_GT(framesWithFlash, 100);
+    EXPECT_GT(manager->TextPool()->CountAll(), 0);
+    EXPECT_LT(player->CurrentHealth(), player->MaxHealth()) << "monsters reached the character";
+    EXPECT_GE(manager->GetActiveMonsterCount(), 35) << "kept near the target of 40";
+    EXPECT_LE(manager->GetActiveMonsterCount(), 40);
+    for (const auto& e : log.Entries())
+        if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
+}
+
+// What a player must see on the last frame of the minute: the field, the character at
+// the centre, monsters of each kind in their own colours, damage numbers and the HUD
+// bars. Colours are those of the battle content.
+TEST(PlaygroundCaptureTest, TheLastFrameShowsFieldCharacterMonstersNumbersAndBars) {
+    testing_support::TempDir dir;
+    const std::string png = dir / "playground.png";
+    ASSERT_EQ(RunNocthar("--headless --scene playground --seed 7 --frames " + std::to_string(MINUTE) + " --capture " + png), 0);
+    Image img;
+    ASSERT_TRUE(img.Load(png));
+    ASSERT_EQ(img.w, 1280);
+    ASSERT_EQ(img.h, 720);
+    using U = unsigned char;
+    const int field = img.Count(0, 60, 1280, 720, [](U r, U g, U b) { return g >= 60 && g <= 110 && r < 75 && b < 85 && g > r + 10; });
+    EXPECT_GT(field, 1280 * 660 * 6 / 10) << "the ground covers the field";
+    const int character = img.Count(600, 300, 680, 380, [](U r, U, U b) { return b > 200 && r < 120; });
+    EXPECT_GT(character, 40) << "the blue figure at the centre";
+
+    struct Kind {
+        const char* name;
+        bool (*is)(U, U, U);
+    };
+    const Kind kinds[] = {
+        {"melee crimson", [](U r, U g, U b) { return r > 180 && g < 80 && b < 90; }},
+        {"ranged orange", [](U r, U g, U b) { return r > 220 && g > 120 && g < 170 && b < 70; }},
+        {"throwing lime", [](U r, U g, U b) { return g > 200 && r > 110 && r < 170 && b < 90; }},
+        {"boomerang violet", [](U r, U g, U b) { return b > 200 && r > 140 && r < 190 && g < 110; }},
+    };
+    for (const Kind& k : kinds) EXPECT_GT(img.Count(0, 60, 1280, 720, k.is), 150) << k.name;
+
+    const int numbers = img.Count(0, 60, 1280, 720, [](U r, U g, U b) { return r > 245 && g > 225 && b > 140 && b < 215; });
+    EXPECT_GT(numbers, 6) << "pale yellow damage digits";
+    const int healthFill = img.Count(18, 30, 200, 44, [](U r, U g, U b) { return r > 190 && g < 80 && b < 90; });
+    EXPECT_GT(healthFill, 500) << "the health bar's red fill, top left";
+    const int expBack = img.Count(0, 0, 1280, 12, [](U r, U g, U b) { return r < 40 && g < 40 && b < 50; });
+    EXPECT_GT(expBack, 1280 * 8) << "the experience bar along the top";
+}
+
+// Death sequences and the shockwave run on the entity manager; leaving the scene in
+// the middle of them leaves nothing behind that calls into the objects gone with it.
+TEST_F(PlaygroundTest, LeavingTheSceneMidSequenceLeavesNoListenerOrRoutineBehind) {
+    engine::Random::Seed(3);
+    if (engine::SceneManager::BuildIndexOf("playground") < 0)
+        engine::SceneManager::Register(PlaygroundScene::BUILD_INDEX, PlaygroundScene::NAME, &PlaygroundScene::Build);
+    engine::SceneManager::Register(9, "empty", [](engine::Scene&) {});
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(PlaygroundScene::BUILD_INDEX));
+    Frames(600, 1.0 / 60.0);
+    auto* manager = engine::SceneManager::FindObjectOfType<EntityManager>();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_GT(manager->GetActiveMonsterCount(), 0);
+    int killed = 0;
+    for (Monster* m : manager->LivingMonsters()) m->OnKilled().Add([&killed](Monster*) { ++killed; });
+    manager->KillAllMonsters();
+    manager->CollectAllCoinsAndGems();
+    Frame(1.0 / 60.0);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(9));
+    Frames(120, 1.0 / 60.0);
+    EXPECT_EQ(killed, 0) << "the sequences ended with their scene";
+    EXPECT_EQ(engine::SceneManager::FindObjectOfType<EntityManager>(), nullptr);
+}
