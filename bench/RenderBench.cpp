@@ -1,11 +1,16 @@
 // Draw cost of a busy battle frame: 2,000 sorted sprites, 200 damage numbers and a
-// full HUD drawn to a 1280x720 off-screen target, against a bare SDL loop that copies
-// the same textures to the same kind of target. Prints ms per frame and the ratio.
+// full HUD at 1280x720, against a bare SDL loop that copies the same textures to the
+// same target. Two targets: an off-screen surface (SDL's software renderer), and a
+// window (SDL's GL renderer; present included, vsync off), skipped without a display.
+// Engine and bare frames alternate pair by pair. Prints ms per frame, the ratio, and
+// draw calls and texture switches per frame; the last off-screen frame goes to a PNG
+// next to the benchmark in the build directory.
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -24,12 +29,12 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/WorldText.hpp"
 #include "engine/ui/Canvas.hpp"
-#include "engine/ui/Font.hpp"
-#include "engine/ui/GlyphAtlas.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/render/GlyphAtlas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/TextLabel.hpp"
-#include "engine/ui/TextLayout.hpp"
+#include "engine/render/TextLayout.hpp"
 
 using namespace engine;
 
@@ -82,6 +87,210 @@ std::vector<HudItem> HudLayout() {
     hud.push_back({{WIDTH / 2.0f - 300, HEIGHT - 130.0f, 420, 20}, -1, "", 0});
     hud.push_back({{WIDTH / 2.0f - 40, HEIGHT - 134.0f, 80, 24}, -1, "14,200", 20});
     return hud;
+}
+
+// A text as the bare loop draws it: glyph quads of one atlas.
+struct TextRun {
+    GlyphAtlas* atlas;
+    std::vector<GlyphQuad> quads;
+};
+
+struct BareStats {
+    int drawCalls = 0;
+    int textureSwitches = 0;
+};
+
+// The bare loop's SDL textures on one renderer: the sprites' and the glyph atlases'.
+struct BareTextures {
+    BareTextures(SDL_Renderer* sdl, const struct BareScene& scene);
+    void Release() {
+        for (SDL_Texture* t : sprites) SDL_DestroyTexture(t);
+        for (auto& [atlas, t] : atlases) SDL_DestroyTexture(t);
+        sprites.clear();
+        atlases.clear();
+    }
+    SDL_Texture* Of(const GlyphAtlas* a) const {
+        for (auto& [atlas, t] : atlases)
+            if (atlas == a) return t;
+        return nullptr;
+    }
+    std::vector<SDL_Texture*> sprites;
+    std::vector<std::pair<const GlyphAtlas*, SDL_Texture*>> atlases;
+};
+
+SDL_Texture* Copy(SDL_Renderer* sdl, const Texture& t) {
+    SDL_Texture* tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
+    SDL_UpdateTexture(tex, nullptr, t.Pixels().data(), t.Width() * 4);
+    SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    return tex;
+}
+
+// The same frame with SDL alone: one copy per sprite and per glyph, no sorting.
+struct BareScene {
+    const std::vector<Sprite*>& sprites;
+    const std::vector<Mover>& movers;
+    const std::vector<Transform*>& numbers;
+    const std::vector<HudItem>& hud;
+    const std::vector<TextRun>& numberRuns;
+    const std::vector<TextRun>& hudRuns;
+
+    BareStats Draw(SDL_Renderer* sdl, const BareTextures& tex) const {
+        BareStats stats;
+        SDL_Texture* last = nullptr;
+        auto copied = [&](SDL_Texture* t) {
+            ++stats.drawCalls;
+            if (t != last) ++stats.textureSwitches;
+            last = t;
+        };
+        SDL_SetRenderDrawColor(sdl, 25, 25, 30, 255);
+        SDL_RenderClear(sdl);
+        const float ppu = HEIGHT / (2 * ORTHO);
+        auto toPx = [&](Vector2 w) { return Vector2{w.x * ppu + WIDTH / 2.0f, HEIGHT / 2.0f - w.y * ppu}; };
+        auto drawRun = [&](const TextRun& run, float x, float y, float scale) {
+            SDL_Texture* t = tex.Of(run.atlas);
+            for (const GlyphQuad& q : run.quads) {
+                const SDL_Rect src{q.srcX, q.srcY, static_cast<int>(q.width), static_cast<int>(q.height)};
+                const SDL_FRect dst{x + q.x * scale, y + q.y * scale, q.width * scale, q.height * scale};
+                SDL_RenderCopyF(sdl, t, &src, &dst);
+                copied(t);
+            }
+        };
+        for (size_t i = 0; i < movers.size(); ++i) {
+            const Mover& m = movers[i];
+            Sprite* s = sprites[static_cast<size_t>(m.sprite)];
+            const float k = ppu / s->PixelsPerUnit();
+            const float w = s->Rect().width * k, h = s->Rect().height * k;
+            const Vector2 p = toPx(m.pos);
+            const SDL_FRect dst{p.x - w * s->Pivot().x, p.y - h * (1 - s->Pivot().y), w, h};
+            const SDL_FPoint c{w * s->Pivot().x, h * (1 - s->Pivot().y)};
+            SDL_Texture* t = tex.sprites[static_cast<size_t>(m.sprite)];
+            SDL_RenderCopyExF(sdl, t, nullptr, &dst, -m.t->LocalRotation(), &c,
+                              i % 2 == 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+            copied(t);
+        }
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            const Vector2 p = toPx(numbers[i]->Position().XY());
+            drawRun(numberRuns[i], p.x - 20, p.y - 16, ppu / 100);
+        }
+        for (size_t i = 0; i < hud.size(); ++i) {
+            const HudItem& h = hud[i];
+            if (h.text.empty()) {
+                SDL_Texture* t = tex.sprites[static_cast<size_t>(h.sprite >= 0 ? h.sprite : 3)];
+                SDL_RenderCopyF(sdl, t, nullptr, &h.rect);
+                copied(t);
+            } else {
+                drawRun(hudRuns[i], h.rect.x, h.rect.y, 1);
+            }
+        }
+        return stats;
+    }
+};
+
+BareTextures::BareTextures(SDL_Renderer* sdl, const BareScene& scene) {
+    for (Sprite* s : scene.sprites) sprites.push_back(Copy(sdl, *s->GetTexture()));
+    for (const auto* runs : {&scene.numberRuns, &scene.hudRuns})
+        for (const TextRun& run : *runs)
+            if (run.atlas && !Of(run.atlas)) atlases.push_back({run.atlas, Copy(sdl, run.atlas->AtlasTexture())});
+}
+
+struct Result {
+    double engineMs = 0, bareMs = 0;              // mean
+    double engineMedian = 0, bareMedian = 0;      // median: what a frame costs when the machine leaves it alone
+    double engineCalls = 0, engineSwitches = 0, bareCalls = 0, bareSwitches = 0;
+};
+
+// Engine and bare frames interleaved pair by pair (which goes first alternates), on
+// the same scene state, so that machine noise lands on both alike.
+template <class Step, class Engine, class EngineStats, class Bare>
+Result RunPairs(Step&& step, Engine&& engineFrame, EngineStats&& engineStats, Bare&& bareFrame) {
+    using Clock = std::chrono::steady_clock;
+    Result r;
+    std::vector<double> engineTimes, bareTimes;
+    for (int i = 0; i < WARMUP + FRAMES; ++i) {
+        step(1.0f / 60);
+        const bool measured = i >= WARMUP;
+        Clock::duration e{}, b{};
+        BareStats bs;
+        auto runEngine = [&] {
+            const auto t0 = Clock::now();
+            engineFrame();
+            e = Clock::now() - t0;
+        };
+        auto runBare = [&] {
+            const auto t0 = Clock::now();
+            bs = bareFrame();
+            b = Clock::now() - t0;
+        };
+        if (i % 2 == 0) {
+            runEngine();
+            runBare();
+        } else {
+            runBare();
+            runEngine();
+        }
+        if (!measured) continue;
+        r.engineMs += Ms(e);
+        r.bareMs += Ms(b);
+        engineTimes.push_back(Ms(e));
+        bareTimes.push_back(Ms(b));
+        r.engineCalls += engineStats().drawCalls;
+        r.engineSwitches += engineStats().textureSwitches;
+        r.bareCalls += bs.drawCalls;
+        r.bareSwitches += bs.textureSwitches;
+    }
+    for (double* v : {&r.engineMs, &r.bareMs, &r.engineCalls, &r.engineSwitches, &r.bareCalls, &r.bareSwitches}) *v /= FRAMES;
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    r.engineMedian = median(engineTimes);
+    r.bareMedian = median(bareTimes);
+    return r;
+}
+
+void Report(const char* title, const Result& r, double maxRatio) {
+    std::printf("%s, %d frame pairs:\n", title, FRAMES);
+    std::printf("  engine:    %7.3f ms per frame (median; mean %.3f), %6.1f draw calls, %6.1f texture switches\n",
+                r.engineMedian, r.engineMs, r.engineCalls, r.engineSwitches);
+    std::printf("  bare SDL:  %7.3f ms per frame (median; mean %.3f), %6.1f draw calls, %6.1f texture switches\n",
+                r.bareMedian, r.bareMs, r.bareCalls, r.bareSwitches);
+    const double ratio = r.engineMedian / r.bareMedian;
+    if (maxRatio > 0) std::printf("  ratio:     %.2fx (target at most %.1fx)\n", ratio, maxRatio);
+    else std::printf("  ratio:     %.2fx\n", ratio);
+}
+
+// Benchmark output goes next to the benchmark, in the build directory.
+std::string OutputDir() {
+    std::string dir;
+    if (char* base = SDL_GetBasePath()) {
+        dir = base;
+        SDL_free(base);
+    }
+    return dir;
+}
+
+// A shown window on a real display (Xvfb counts); none, with the reason, without one.
+SDL_Window* OpenBenchWindow(std::string& why) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        why = "no display; run under Xvfb, e.g. DISPLAY=:99";
+        return nullptr;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        why = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        why = "no display (video driver " + driver + ")";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_Window* w = SDL_CreateWindow("render bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, WIDTH, HEIGHT, SDL_WINDOW_SHOWN);
+    if (!w) {
+        why = std::string("cannot open a window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    return w;
 }
 }  // namespace
 
@@ -169,121 +378,91 @@ int main() {
         for (Transform* t : numbers) t->SetPosition(t->Position() + Vector3{0, 0.5f * dt, 0});
     };
 
-    auto engineTarget = RenderDevice::CreateOffscreen(WIDTH, HEIGHT);
-    for (int i = 0; i < WARMUP; ++i) {
-        step(1.0f / 60);
-        Graphics::DrawScene(*engineTarget);
-    }
-    const auto e0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < FRAMES; ++i) {
-        step(1.0f / 60);
-        Graphics::DrawScene(*engineTarget);
-    }
-    const double engineMs = Ms(std::chrono::steady_clock::now() - e0) / FRAMES;
-    {
-        Texture shot(WIDTH, HEIGHT);
-        engineTarget->ReadPixels(shot);
-        Graphics::WritePng(shot, "bench_render_frame.png");
-    }
-
     // The bare loop: the same textures and glyphs copied with SDL alone.
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGBA8888);
-    SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
-    std::vector<SDL_Texture*> textures;
-    for (Sprite* s : sprites) {
-        const Texture& t = *s->GetTexture();
-        SDL_Texture* tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
-        SDL_UpdateTexture(tex, nullptr, t.Pixels().data(), t.Width() * 4);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        textures.push_back(tex);
-    }
-    struct TextRun {
-        GlyphAtlas* atlas;
-        SDL_Texture* tex;
-        std::vector<GlyphQuad> quads;
-    };
-    std::vector<std::pair<int, SDL_Texture*>> atlasTextures;
-    auto atlasTexture = [&](GlyphAtlas* a) {
-        for (auto& [size, tex] : atlasTextures)
-            if (size == a->PixelSize()) return tex;
-        const Texture& t = a->AtlasTexture();
-        SDL_Texture* tex = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, t.Width(), t.Height());
-        SDL_UpdateTexture(tex, nullptr, t.Pixels().data(), t.Width() * 4);
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        atlasTextures.push_back({a->PixelSize(), tex});
-        return tex;
-    };
     std::vector<TextRun> numberRuns, hudRuns;
     for (const std::string& s : numberTexts) {
-        TextRun run{Font::Default()->Atlas(32), nullptr, {}};
+        TextRun run{Font::Default()->Atlas(32), {}};
         TextLayout::Build(*run.atlas, s, 0, TextAlignment::MiddleCenter, 0, 0, run.quads);
-        run.tex = atlasTexture(run.atlas);
         numberRuns.push_back(std::move(run));
     }
     for (const HudItem& h : hud) {
-        TextRun run{nullptr, nullptr, {}};
+        TextRun run{nullptr, {}};
         if (!h.text.empty()) {
             run.atlas = Font::Default()->Atlas(h.fontSize);
             TextLayout::Build(*run.atlas, h.text, h.rect.w, TextAlignment::UpperLeft, h.rect.w, h.rect.h, run.quads);
-            run.tex = atlasTexture(run.atlas);
         }
         hudRuns.push_back(std::move(run));
     }
-    const float ppu = HEIGHT / (2 * ORTHO);
-    auto toPx = [&](Vector2 w) { return Vector2{w.x * ppu + WIDTH / 2.0f, HEIGHT / 2.0f - w.y * ppu}; };
-    auto drawRun = [&](const TextRun& run, float x, float y, float scale) {
-        for (const GlyphQuad& q : run.quads) {
-            const SDL_Rect src{q.srcX, q.srcY, static_cast<int>(q.width), static_cast<int>(q.height)};
-            const SDL_FRect dst{x + q.x * scale, y + q.y * scale, q.width * scale, q.height * scale};
-            SDL_RenderCopyF(sdl, run.tex, &src, &dst);
-        }
-    };
-    auto bareFrame = [&] {
-        SDL_SetRenderDrawColor(sdl, 25, 25, 30, 255);
-        SDL_RenderClear(sdl);
-        for (size_t i = 0; i < movers.size(); ++i) {
-            const Mover& m = movers[i];
-            Sprite* s = sprites[static_cast<size_t>(m.sprite)];
-            const float k = ppu / s->PixelsPerUnit();
-            const float w = s->Rect().width * k, h = s->Rect().height * k;
-            const Vector2 p = toPx(m.pos);
-            const SDL_FRect dst{p.x - w * s->Pivot().x, p.y - h * (1 - s->Pivot().y), w, h};
-            const SDL_FPoint c{w * s->Pivot().x, h * (1 - s->Pivot().y)};
-            SDL_RenderCopyExF(sdl, textures[static_cast<size_t>(m.sprite)], nullptr, &dst, -m.t->LocalRotation(), &c,
-                              i % 2 == 0 ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-        }
-        for (size_t i = 0; i < numbers.size(); ++i) {
-            const Vector2 p = toPx(numbers[i]->Position().XY());
-            drawRun(numberRuns[i], p.x - 20, p.y - 16, ppu / 100);
-        }
-        for (size_t i = 0; i < hud.size(); ++i) {
-            const HudItem& h = hud[i];
-            if (h.text.empty()) SDL_RenderCopyF(sdl, h.sprite >= 0 ? textures[static_cast<size_t>(h.sprite)] : textures[3], nullptr, &h.rect);
-            else drawRun(hudRuns[i], h.rect.x, h.rect.y, 1);
-        }
-        SDL_RenderFlush(sdl);
-    };
-    for (int i = 0; i < WARMUP; ++i) {
-        step(1.0f / 60);
-        bareFrame();
-    }
-    const auto b0 = std::chrono::steady_clock::now();
-    for (int i = 0; i < FRAMES; ++i) {
-        step(1.0f / 60);
-        bareFrame();
-    }
-    const double bareMs = Ms(std::chrono::steady_clock::now() - b0) / FRAMES;
+    const BareScene bare{sprites, movers, numbers, hud, numberRuns, hudRuns};
 
-    std::printf("render frame 1280x720: %d sprites (sorted), %d damage numbers, %zu HUD elements\n", SPRITES, NUMBERS, hud.size());
-    std::printf("  engine:    %.3f ms per frame\n", engineMs);
-    std::printf("  bare SDL:  %.3f ms per frame\n", bareMs);
-    std::printf("  ratio:     %.2fx (target at most 1.5x)\n", engineMs / bareMs);
+    std::printf("render frame %dx%d: %d sprites (sorted), %d damage numbers, %zu HUD elements\n", WIDTH, HEIGHT, SPRITES,
+                NUMBERS, hud.size());
 
-    for (SDL_Texture* t : textures) SDL_DestroyTexture(t);
-    for (auto& [size, t] : atlasTextures) SDL_DestroyTexture(t);
-    SDL_DestroyRenderer(sdl);
-    SDL_FreeSurface(surface);
-    engineTarget.reset();
+    // Off screen: the software renderer into a surface, for both loops.
+    {
+        auto engineTarget = RenderDevice::CreateOffscreen(WIDTH, HEIGHT);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_RGBA8888);
+        SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface);
+        if (!engineTarget || !surface || !sdl) {
+            std::fprintf(stderr, "bench: cannot make the off-screen targets: %s\n", SDL_GetError());
+            return 1;
+        }
+        BareTextures tex(sdl, bare);
+        const Result r = RunPairs(
+            step, [&] { Graphics::DrawScene(*engineTarget); }, [&] { return engineTarget->Stats(); },
+            [&] {
+                const BareStats s = bare.Draw(sdl, tex);
+                SDL_RenderFlush(sdl);
+                return s;
+            });
+        Report("off-screen (software renderer)", r, 1.5);
+        Texture shot(WIDTH, HEIGHT);
+        engineTarget->ReadPixels(shot);
+        const std::string png = OutputDir() + "bench_render_frame.png";
+        if (Graphics::WritePng(shot, png)) std::printf("  frame written to %s\n", png.c_str());
+        tex.Release();
+        SDL_DestroyRenderer(sdl);
+        SDL_FreeSurface(surface);
+    }
+
+    // In a window: what players get (SDL's GL renderer), present included, vsync off.
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    std::string why;
+    SDL_Window* window = OpenBenchWindow(why);
+    if (!window) {
+        std::printf("windowed: skipped (%s)\n", why.c_str());
+    } else {
+        auto device = RenderDevice::CreateForWindow(window, false);
+        if (!device) {
+            std::printf("windowed: skipped (no renderer: %s)\n", SDL_GetError());
+        } else {
+            SDL_RendererInfo info{};
+            SDL_GetRendererInfo(device->Sdl(), &info);
+            Screen::SetSize(device->Width(), device->Height());
+            BareTextures tex(device->Sdl(), bare);
+            const Result r = RunPairs(
+                step,
+                [&] {
+                    Graphics::DrawScene(*device);
+                    device->Present();
+                },
+                [&] { return device->Stats(); },
+                [&] {
+                    const BareStats s = bare.Draw(device->Sdl(), tex);
+                    SDL_RenderPresent(device->Sdl());
+                    return s;
+                });
+            const std::string title = std::string("windowed (") + (info.name ? info.name : "?") + " renderer, " +
+                                      std::to_string(device->Width()) + "x" + std::to_string(device->Height()) + ")";
+            Report(title.c_str(), r, 0);
+            std::printf("  engine target: at most 8 ms per frame: %s\n", r.engineMedian <= 8 ? "met" : "NOT met");
+            tex.Release();
+            device.reset();
+        }
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
     Application::Reset();
     return 0;
 }

@@ -242,6 +242,69 @@ bool PaintShape(Texture& tex, const nlohmann::json& s, const std::string& field,
     return true;
 }
 
+bool ReadRect(const nlohmann::json& v, RectInt& out) {
+    if (!v.is_array() || v.size() != 4) return false;
+    int c[4];
+    for (size_t i = 0; i < 4; ++i) {
+        if (!v[i].is_number_integer()) return false;
+        const auto n = v[i].get<int64_t>();
+        if (n < 0 || n > MAX_SIDE) return false;
+        c[i] = static_cast<int>(n);
+    }
+    out = {c[0], c[1], c[2], c[3]};
+    return true;
+}
+
+// A sheet's frames: "frameSize" cuts the picture into a grid ("0", "1", ... in reading
+// order), "frames" names rectangles of it. Then every part goes onto the atlas.
+std::unique_ptr<Sprite> Finish(const nlohmann::json& doc, AssetLoadContext& ctx, std::unique_ptr<Texture> tex, Vector2 pivot,
+                               float ppu) {
+    auto sprite = std::make_unique<Sprite>();
+    sprite->SetOwned(std::move(tex), pivot, ppu);
+    const int w = sprite->GetTexture()->Width(), h = sprite->GetTexture()->Height();
+    const auto grid = doc.find("frameSize");
+    const auto named = doc.find("frames");
+    if (grid != doc.end() && named != doc.end()) {
+        ctx.Fail("frames", "give either \"frameSize\" or \"frames\", not both");
+        return nullptr;
+    }
+    if (grid != doc.end()) {
+        Vector2 size;
+        if (!ReadVector2(*grid, size) || size.x < 1 || size.y < 1 || size.x != std::floor(size.x) ||
+            size.y != std::floor(size.y) || size.x > w || size.y > h) {
+            ctx.Fail("frameSize", "must be [width, height] in whole pixels within the picture");
+            return nullptr;
+        }
+        const int fw = static_cast<int>(size.x), fh = static_cast<int>(size.y);
+        if (w % fw != 0 || h % fh != 0) {
+            ctx.Fail("frameSize", "the picture of " + std::to_string(w) + "x" + std::to_string(h) +
+                                      " pixels does not divide into frames of " + std::to_string(fw) + "x" +
+                                      std::to_string(fh));
+            return nullptr;
+        }
+        int index = 0;
+        for (int y = 0; y < h; y += fh)
+            for (int x = 0; x < w; x += fw) sprite->AddFrame(std::to_string(index++), {x, y, fw, fh}, pivot);
+    } else if (named != doc.end()) {
+        if (!named->is_object() || named->empty()) {
+            ctx.Fail("frames", "must name at least one rectangle [x, y, width, height]");
+            return nullptr;
+        }
+        for (auto& [name, value] : named->items()) {
+            RectInt r;
+            if (name.empty() || name == "texture" || !ReadRect(value, r) || r.width < 1 || r.height < 1 ||
+                r.x + r.width > w || r.y + r.height > h) {
+                ctx.Fail("frames." + name, "must be a rectangle [x, y, width, height] within the picture");
+                return nullptr;
+            }
+            sprite->AddFrame(name, r, pivot);
+        }
+    }
+    if (sprite->FrameCount() == 0) sprite->Pack();
+    for (size_t i = 0; i < sprite->FrameCount(); ++i) sprite->Frame(i)->Pack();
+    return sprite;
+}
+
 const bool pixelArtRegistered = AssetDatabase::RegisterRawType(
     "PixelArt", [](const nlohmann::json& doc, AssetLoadContext& ctx) -> std::unique_ptr<Asset> {
         return SpriteGenerator::FromPixelArt(doc, ctx);
@@ -321,9 +384,7 @@ std::unique_ptr<Sprite> SpriteGenerator::FromPixelArt(const nlohmann::json& doc,
             px[y * width + x] = it->second;
         }
     }
-    auto sprite = std::make_unique<Sprite>();
-    sprite->SetOwned(std::move(tex), pivot, ppu);
-    return sprite;
+    return Finish(doc, ctx, std::move(tex), pivot, ppu);
 }
 
 std::unique_ptr<Sprite> SpriteGenerator::FromRecipe(const nlohmann::json& doc, AssetLoadContext& ctx) {
@@ -350,9 +411,7 @@ std::unique_ptr<Sprite> SpriteGenerator::FromRecipe(const nlohmann::json& doc, A
         for (size_t i = 0; i < shapes->size(); ++i)
             if (!PaintShape(*tex, (*shapes)[i], "shapes[" + std::to_string(i) + "]", ctx)) return nullptr;
     }
-    auto sprite = std::make_unique<Sprite>();
-    sprite->SetOwned(std::move(tex), pivot, ppu);
-    return sprite;
+    return Finish(doc, ctx, std::move(tex), pivot, ppu);
 }
 
 }  // namespace engine

@@ -16,6 +16,11 @@
 // ring (x, y, radius, thickness), line (x0, y0, x1, y1, thickness), polygon (points
 // [[x, y], ...]), checker (size, color, color2: the whole image) and noise (amount,
 // seed: lightens and darkens opaque pixels). Coordinates are pixels from the top left.
+//
+// Either kind may be a sheet of frames, each a sprite of its own ("file.json#name"):
+//   "frameSize": [16, 16]                    a grid, frames "0", "1", ... in reading order
+//   "frames": {"idle": [0, 0, 16, 16], ...}  named rectangles [x, y, width, height]
+// Generated sprites (each frame of a sheet) are packed onto the shared atlas pages.
 #include <memory>
 #include <optional>
 #include <string>

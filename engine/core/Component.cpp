@@ -2,15 +2,17 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/ObjectSlots.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Scheduler.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace engine {
 
-Component::Component() : lifetime_(std::make_shared<const bool>(true)) {}
+Component::Component() : refSlot_(ObjectSlots::Acquire()), lifetime_(std::make_shared<const bool>(true)) {}
 
 Component::~Component() {
+    ObjectSlots::Release(refSlot_);
     Scheduler::StopAllOf(this);
 }
 
@@ -40,5 +42,18 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 void Component::StopRoutine(const RoutineHandle& handle) { Scheduler::Stop(handle); }
 
 void Component::StopAllRoutines() { Scheduler::StopAllOf(this); }
+
+void Component::DropContactHook(uint8_t hook) {
+    if (!(contactHooks_ & hook)) return;
+    contactHooks_ &= static_cast<uint8_t>(~hook);
+    if (gameObject_) gameObject_->ContactHooksDropped(this);
+}
+
+void Component::OnTriggerEnter(Collider2D*) { DropContactHook(CONTACT_TRIGGER_ENTER); }
+void Component::OnTriggerStay(Collider2D*) { DropContactHook(CONTACT_TRIGGER_STAY); }
+void Component::OnTriggerExit(Collider2D*) { DropContactHook(CONTACT_TRIGGER_EXIT); }
+void Component::OnCollisionEnter(const Collision2D&) { DropContactHook(CONTACT_COLLISION_ENTER); }
+void Component::OnCollisionStay(const Collision2D&) { DropContactHook(CONTACT_COLLISION_STAY); }
+void Component::OnCollisionExit(const Collision2D&) { DropContactHook(CONTACT_COLLISION_EXIT); }
 
 }  // namespace engine

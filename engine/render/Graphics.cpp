@@ -16,7 +16,6 @@
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Texture.hpp"
-#include "engine/ui/Canvas.hpp"
 
 namespace engine {
 namespace {
@@ -60,6 +59,7 @@ public:
     }
 
     bool Render() override {
+        inFrameLoop = true;
         bool presented = false;
         if (window.window && device) {
             Graphics::DrawScene(*device);
@@ -69,6 +69,7 @@ public:
         } else if (!capturePath.empty()) {
             WriteCaptureFromScene();
         }
+        inFrameLoop = false;
         return presented;
     }
 
@@ -120,8 +121,14 @@ public:
     std::string capturePath;
     std::string lastError;
     bool quit = false;
+    bool inFrameLoop = false;
     std::vector<DrawItem> items;
 };
+
+OverlayPass& Overlay() {
+    static OverlayPass pass;
+    return pass;
+}
 
 GraphicsModule& G() {
     static GraphicsModule module;
@@ -187,7 +194,9 @@ std::unique_ptr<Texture> Graphics::RenderFrame() {
 
 void Graphics::DrawScene(RenderDevice& device) {
     auto& g = G();
-    Canvas::LayoutAll();
+    const OverlayPass& overlay = Overlay();
+    if (overlay.layout) overlay.layout(g.inFrameLoop);
+    device.ResetStats();
     Camera* cam = Camera::Main();
     RenderContext ctx;
     ctx.device = &device;
@@ -199,8 +208,9 @@ void Graphics::DrawScene(RenderDevice& device) {
         ctx.pixelsPerUnit = static_cast<float>(ctx.height) / (2 * cam->OrthographicSize());
         auto& items = g.items;
         items.clear();
+        // Culled before sorting: a battle keeps far more renderers alive than it shows.
         for (Renderer* r : Renderer::Enabled()) {
-            if (!r->IsActiveAndEnabled()) continue;
+            if (!r->IsActiveAndEnabled() || !r->MayBeVisible(ctx)) continue;
             items.push_back({r, r->SortingOrder(), r->GetTransform()->Position().z, r->Serial()});
         }
         // Back to front: lower sorting order first; within one, larger z first.
@@ -211,8 +221,11 @@ void Graphics::DrawScene(RenderDevice& device) {
         });
         for (const DrawItem& it : items) it.renderer->Draw(ctx);
     }
-    Canvas::DrawAll(device);
+    if (overlay.draw) overlay.draw(device);
+    device.Flush();
 }
+
+void Graphics::SetOverlay(OverlayPass pass) { Overlay() = pass; }
 
 bool Graphics::WritePng(const Texture& image, const std::string& path) {
     if (image.Width() <= 0 || image.Height() <= 0) return false;

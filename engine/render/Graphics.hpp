@@ -3,8 +3,8 @@
 // presented (vertical sync paces the loop). Headless nothing is drawn unless a
 // capture is asked for: then the same frame goes to an off-screen surface.
 //
-// A frame: the main camera's background, the world's renderers back to front, then
-// the canvases of the UI.
+// A frame: the main camera's background, the world's renderers in view back to
+// front, then the overlay (the UI's canvases).
 #include <memory>
 #include <string>
 
@@ -14,6 +14,15 @@ namespace engine {
 
 class Texture;
 class RenderDevice;
+
+// Screen-space drawing over the world. The UI module sets it, so that the renderer
+// need not know the UI: layout runs before the world is drawn, draw after it.
+struct OverlayPass {
+    // inFrameLoop: this is the frame loop's own drawing of the frame (not a test's
+    // extra render), so nothing changes before the next frame starts.
+    void (*layout)(bool inFrameLoop) = nullptr;
+    void (*draw)(RenderDevice& device) = nullptr;
+};
 
 class Graphics {
 public:
@@ -31,8 +40,11 @@ public:
     static bool CapturePending();
     // Draws the current scene now, at the screen's size, into a texture.
     static std::unique_ptr<Texture> RenderFrame();
-    // Draws the current scene into a device (the benchmark's off-screen target).
+    // Draws the current scene into a device (the benchmark's off-screen target); the
+    // device's stats count this frame's calls.
     static void DrawScene(RenderDevice& device);
+
+    static void SetOverlay(OverlayPass pass);
 
     static bool WritePng(const Texture& image, const std::string& path);
 };

@@ -1,9 +1,9 @@
 #pragma once
-// How a renderer draws: a render mode and named float, int, vector and texture
-// properties. A material is a shared content asset: setting a property on it shows
+// How a renderer draws: a render mode (by name: "Normal", or one a game registered
+// with MaterialModes) and named float, int, vector and texture properties. A material is a shared content asset: setting a property on it shows
 // on every renderer that uses it. A renderer that needs its own copy asks for one.
 //
-// {"type": "Material", "renderMode": "Wipe", "floats": {"_Wipe": 0},
+// {"type": "Material", "renderMode": "Normal", "floats": {"_Wipe": 0},
 //  "ints": {"_Resetting": 0}, "vectors": {"_ResetOffset": [0, 0, 0, 0]},
 //  "textures": {"_MainTex": "sprites/ground.json#texture"}}
 #include <cstdint>
@@ -17,22 +17,19 @@
 
 namespace engine {
 
+class MaterialEffect;
 class Texture;
-
-enum class RenderMode {
-    Normal,              // the texture tinted by the renderer's colour
-    WhiteFlash,          // the shape in plain white, keeping its alpha
-    Wipe,                // "_Wipe" in [0, 1] hides the shape from the top down
-    EndlessBackground,   // "_MainTex" tiled in world space with the reset offsets and the shockwave ring
-};
 
 class Material : public Asset {
 public:
     Material() = default;
-    explicit Material(RenderMode mode) : mode_(mode) {}
+    explicit Material(std::string mode) : mode_(std::move(mode)) {}
 
-    RenderMode Mode() const { return mode_; }
-    void SetMode(RenderMode mode) { mode_ = mode; }
+    const std::string& Mode() const { return mode_; }
+    void SetMode(std::string mode);
+    // The effect of the mode; none for "Normal" (the texture tinted by the renderer's
+    // colour) or a mode that no one registered.
+    const MaterialEffect* Effect() const;
 
     // Names are looked up as views, so that a name longer than the short-string buffer
     // ("_TempResetOffset") costs no allocation on the per-frame reads and writes.
@@ -53,9 +50,6 @@ public:
     // An unshared copy with the same mode and properties.
     std::unique_ptr<Material> Clone() const;
 
-    // Reads a content document; reports problems to ctx.
-    static std::unique_ptr<Material> FromJson(const void* json, AssetLoadContext& ctx);
-
 private:
     enum class Kind : uint8_t { Float, Int, Vector, Tex };
     struct Property {
@@ -69,7 +63,9 @@ private:
     Property& Slot(std::string_view name, Kind kind);
     const Property* Find(std::string_view name) const;
 
-    RenderMode mode_ = RenderMode::Normal;
+    std::string mode_ = "Normal";
+    mutable const MaterialEffect* effect_ = nullptr;
+    mutable uint64_t effectGeneration_ = 0;
     // A handful of properties each: a flat list beats a map.
     std::vector<Property> properties_;
 };

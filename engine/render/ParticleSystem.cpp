@@ -16,7 +16,6 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(ParticleSystem);
 
 namespace {
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 Color Mix(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
@@ -158,25 +157,27 @@ Bounds ParticleSystem::GetBounds() const {
 
 void ParticleSystem::Draw(RenderContext& ctx) {
     if (particles_.empty()) return;
-    SDL_Texture* tex = nullptr;
-    SDL_Rect src{0, 0, 1, 1};
-    if (sprite_ && sprite_->GetTexture()) {
-        tex = ctx.device->Upload(*sprite_->GetTexture());
-        src = {sprite_->Rect().x, sprite_->Rect().y, sprite_->Rect().width, sprite_->Rect().height};
+    const Texture* tex = nullptr;
+    SDL_FRect src{0, 0, 1, 1};
+    // The drawn part of the sprite within the particle's square (all of it unless trimmed).
+    float fx0 = 0, fy0 = 0, fw = 1, fh = 1;
+    if (sprite_ && sprite_->GetTexture() && sprite_->Rect().width > 0 && sprite_->Rect().height > 0) {
+        const SpritePart part = sprite_->DrawPart();
+        tex = part.texture;
+        src = {static_cast<float>(part.sourceX), static_cast<float>(part.sourceY), static_cast<float>(part.local.width),
+               static_cast<float>(part.local.height)};
+        const float rw = static_cast<float>(sprite_->Rect().width), rh = static_cast<float>(sprite_->Rect().height);
+        fx0 = static_cast<float>(part.local.x) / rw, fy0 = static_cast<float>(part.local.y) / rh;
+        fw = static_cast<float>(part.local.width) / rw, fh = static_cast<float>(part.local.height) / rh;
     }
-    if (!tex) tex = ctx.device->WhitePixel();
-    if (!tex) return;
     const Vector2 origin = space_ == SimulationSpace::World ? Vector2{} : GetTransform()->Position().XY();
     for (const Particle& p : particles_) {
         const float u = p.age / p.lifetime;
         const float size = p.size * (1 + (endSizeFactor_ - 1) * u) * ctx.pixelsPerUnit;
         if (size <= 0) continue;
-        const Color c = Mix(startColor_, endColor_, u);
         const Vector2 q = ctx.ToPixel(origin + p.position);
-        SDL_SetTextureColorMod(tex, ToByte(c.r), ToByte(c.g), ToByte(c.b));
-        SDL_SetTextureAlphaMod(tex, ToByte(c.a));
-        const SDL_FRect dst{q.x - size / 2, q.y - size / 2, size, size};
-        SDL_RenderCopyF(ctx.device->Sdl(), tex, &src, &dst);
+        ctx.device->DrawRect(tex, false, src, {q.x - size / 2 + fx0 * size, q.y - size / 2 + fy0 * size, fw * size, fh * size},
+                             Mix(startColor_, endColor_, u));
     }
 }
 

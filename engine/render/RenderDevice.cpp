@@ -82,7 +82,6 @@ RenderDevice::~RenderDevice() {
         if (e.normal) SDL_DestroyTexture(e.normal);
         if (e.white) SDL_DestroyTexture(e.white);
     }
-    if (whitePixel_) SDL_DestroyTexture(whitePixel_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -105,6 +104,12 @@ void RenderDevice::ForgetTexture(uint64_t id) {
 void RenderDevice::Drop(uint64_t id) {
     auto it = textures_.find(id);
     if (it == textures_.end()) return;
+    if (last_.id == id) last_ = {};
+    if (queued_ && (queued_ == it->second.normal || queued_ == it->second.white)) {
+        Flush();
+        queued_ = nullptr;
+    }
+    if (lastSent_ == it->second.normal || lastSent_ == it->second.white) lastSent_ = nullptr;
     if (it->second.normal) SDL_DestroyTexture(it->second.normal);
     if (it->second.white) SDL_DestroyTexture(it->second.white);
     textures_.erase(it);
@@ -116,6 +121,8 @@ SDL_Texture* RenderDevice::Upload(const Texture& texture, bool white) {
     SDL_Texture*& slot = white ? e.white : e.normal;
     uint64_t& version = white ? e.whiteVersion : e.normalVersion;
     if (slot && version == texture.Version()) return slot;
+    // Quads already queued from the old pixels go out with them.
+    if (slot && slot == queued_) Flush();
     if (!slot) {
         slot = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, texture.Width(), texture.Height());
         if (!slot) {
@@ -135,26 +142,82 @@ SDL_Texture* RenderDevice::Upload(const Texture& texture, bool white) {
     return slot;
 }
 
-SDL_Texture* RenderDevice::WhitePixel() {
-    if (!whitePixel_) {
-        whitePixel_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-        const uint32_t px = 0xFFFFFFFFu;
-        SDL_UpdateTexture(whitePixel_, nullptr, &px, 4);
-        SDL_SetTextureBlendMode(whitePixel_, SDL_BLENDMODE_BLEND);
-    }
-    return whitePixel_;
+SDL_Texture* RenderDevice::Resolve(const Texture* texture, bool white) {
+    if (!texture) return nullptr;
+    // Runs of draws from one texture (a page, a glyph atlas) skip the look-up.
+    if (last_.sdl && last_.id == texture->Id() && last_.version == texture->Version() && last_.white == white)
+        return last_.sdl;
+    SDL_Texture* tex = Upload(*texture, white);
+    last_ = {texture->Id(), texture->Version(), white, tex};
+    return tex;
+}
+
+void RenderDevice::Use(SDL_Texture* texture) {
+    if (texture != queued_ && !indices_.empty()) Flush();
+    queued_ = texture;
+}
+
+void RenderDevice::Flush() {
+    if (indices_.empty()) return;
+    if (!sentAny_ || queued_ != lastSent_) ++stats_.textureSwitches;
+    sentAny_ = true;
+    lastSent_ = queued_;
+    ++stats_.drawCalls;
+    SDL_RenderGeometry(renderer_, queued_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+    vertices_.clear();
+    indices_.clear();
+}
+
+void RenderDevice::DrawQuad(const Texture* texture, bool white, const QuadCorner (&corners)[4], Color tint) {
+    if (tint.a <= 0) return;
+    SDL_Texture* tex = Resolve(texture, white);
+    if (texture && !tex) return;
+    Use(tex);
+    const float iu = texture ? 1.0f / static_cast<float>(texture->Width()) : 0;
+    const float iv = texture ? 1.0f / static_cast<float>(texture->Height()) : 0;
+    const SDL_Color c{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+    const int base = static_cast<int>(vertices_.size());
+    for (const QuadCorner& k : corners)
+        vertices_.push_back({{k.position.x, k.position.y}, c, {k.texel.x * iu, k.texel.y * iv}});
+    for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
+    ++stats_.quads;
+}
+
+void RenderDevice::DrawRect(const Texture* texture, bool white, SDL_FRect s, SDL_FRect d, Color tint) {
+    const QuadCorner corners[4] = {{{d.x, d.y}, {s.x, s.y}},
+                                   {{d.x + d.w, d.y}, {s.x + s.w, s.y}},
+                                   {{d.x + d.w, d.y + d.h}, {s.x + s.w, s.y + s.h}},
+                                   {{d.x, d.y + d.h}, {s.x, s.y + s.h}}};
+    DrawQuad(texture, white, corners, tint);
+}
+
+void RenderDevice::DrawTriangles(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                                 int indexCount) {
+    if (vertexCount <= 0 || indexCount <= 0) return;
+    SDL_Texture* tex = Resolve(texture, false);
+    if (texture && !tex) return;
+    Use(tex);
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+    for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
 }
 
 void RenderDevice::Clear(Color c) {
+    Flush();
     SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_RenderClear(renderer_);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
-void RenderDevice::Present() { SDL_RenderPresent(renderer_); }
+void RenderDevice::Present() {
+    Flush();
+    SDL_RenderPresent(renderer_);
+}
 
-bool RenderDevice::ReadPixels(Texture& out) const {
+bool RenderDevice::ReadPixels(Texture& out) {
+    Flush();
     if (!surface_) {
         // A window: what has been drawn since the last present.
         if (out.Width() != Width() || out.Height() != Height()) return false;

@@ -2,20 +2,35 @@
 // An SDL renderer with the uploaded copies of the textures it drew: either the
 // window's, or a software renderer drawing into an RGBA surface (headless captures,
 // tests and benchmarks).
+//
+// Everything is drawn as triangles through one queue: consecutive draws from the
+// same texture go out as a single geometry call, so a frame of sprites packed on
+// one atlas page costs a handful of calls instead of one per sprite.
+#include <SDL_render.h>
+
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Math.hpp"
-
-struct SDL_Renderer;
-struct SDL_Texture;
-struct SDL_Surface;
-struct SDL_Window;
 
 namespace engine {
 
 class Texture;
+
+// Counted since the last ResetStats (the frame's start).
+struct RenderStats {
+    int drawCalls = 0;        // geometry calls sent to SDL
+    int textureSwitches = 0;  // calls whose texture differs from the call before
+    int quads = 0;
+};
+
+// One corner of a drawn quad: target pixel and texel of the source texture.
+struct QuadCorner {
+    Vector2 position;
+    Vector2 texel;
+};
 
 class RenderDevice {
 public:
@@ -34,13 +49,25 @@ public:
     // The uploaded copy of a texture (refreshed when its pixels changed); white: the
     // copy with every pixel white, keeping alpha.
     SDL_Texture* Upload(const Texture& texture, bool white = false);
-    // A 1x1 white texture for plain fills.
-    SDL_Texture* WhitePixel();
+
+    // A quad from a texture (null: a plain colour), tinted; the corners run round the
+    // quad. white: the texture's white silhouette (alpha kept).
+    void DrawQuad(const Texture* texture, bool white, const QuadCorner (&corners)[4], Color tint);
+    // An axis-aligned quad: source texels onto target pixels.
+    void DrawRect(const Texture* texture, bool white, SDL_FRect source, SDL_FRect target, Color tint);
+    // Triangles with texture coordinates in 0..1 (no texture: vertex colours only).
+    void DrawTriangles(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount);
+    // Sends what is queued; drawing, reading and presenting do it themselves.
+    void Flush();
+
+    const RenderStats& Stats() const { return stats_; }
+    void ResetStats() { stats_ = {}; }
 
     void Clear(Color c);
     void Present();
     // The drawn pixels (0xRRGGBBAA, row 0 at the top) into a texture of the target's size.
-    bool ReadPixels(Texture& out) const;
+    bool ReadPixels(Texture& out);
 
     // Called when a texture dies, for every live device.
     static void ForgetTexture(uint64_t id);
@@ -55,12 +82,26 @@ private:
     };
     void Drop(uint64_t id);
     bool Track();
+    // The queue for a texture (flushing another one first).
+    void Use(SDL_Texture* texture);
+    SDL_Texture* Resolve(const Texture* texture, bool white);
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off-screen only
-    SDL_Texture* whitePixel_ = nullptr;
     bool tracked_ = false;
     std::unordered_map<uint64_t, Entry> textures_;
+
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    struct LastResolved {
+        uint64_t id = 0, version = 0;
+        bool white = false;
+        SDL_Texture* sdl = nullptr;
+    } last_;
+    SDL_Texture* queued_ = nullptr;
+    SDL_Texture* lastSent_ = nullptr;
+    bool sentAny_ = false;
+    RenderStats stats_;
 };
 
 }  // namespace engine

@@ -33,6 +33,9 @@ public:
     Material* ActiveMaterial() const { return instance_ ? instance_.get() : shared_; }
 
     virtual Bounds GetBounds() const;
+    // A cheap test made before the frame's draws are sorted: false when the renderer
+    // surely draws nothing in the camera's view (true when it cannot tell).
+    virtual bool MayBeVisible(const RenderContext&) const { return true; }
     virtual void Draw(RenderContext& ctx) = 0;
 
     // The renderers drawn this frame, in no order.

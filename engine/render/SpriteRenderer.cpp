@@ -1,23 +1,18 @@
 #include "engine/render/SpriteRenderer.hpp"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/render/MaterialEffect.hpp"
 #include "engine/render/RenderContext.hpp"
 #include "engine/render/RenderDevice.hpp"
 
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(SpriteRenderer);
-
-namespace {
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-}  // namespace
 
 void SpriteRenderer::Reflect(Reflector& r) {
     Renderer::Reflect(r);
@@ -54,6 +49,18 @@ Bounds SpriteRenderer::GetBounds() const {
             {(maxX - minX) * 0.5f, (maxY - minY) * 0.5f, 0}};
 }
 
+bool SpriteRenderer::MayBeVisible(const RenderContext& ctx) const {
+    if (!sprite_ || color_.a <= 0) return false;
+    const Transform* t = GetTransform();
+    const Vector3 s = t->LossyScale();
+    const Vector2 size = sprite_->WorldSize();
+    // The farthest a corner can be from the position, whatever the pivot and rotation.
+    const float reach = std::max(size.x * std::fabs(s.x), size.y * std::fabs(s.y)) * 1.5f;
+    const Vector3 p = t->Position();
+    return std::fabs(p.x - ctx.cameraCenter.x) <= ctx.ViewHalfWidth() + reach &&
+           std::fabs(p.y - ctx.cameraCenter.y) <= ctx.ViewHalfHeight() + reach;
+}
+
 void SpriteRenderer::Draw(RenderContext& ctx) {
     if (!sprite_ || !sprite_->GetTexture() || color_.a <= 0) return;
     const Transform* t = GetTransform();
@@ -63,8 +70,8 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     const bool fy = flipY_ != (s.y < 0);
     const RectInt& r = sprite_->Rect();
     const float toPx = ctx.pixelsPerUnit / sprite_->PixelsPerUnit();
-    const float w = r.width * toPx * std::fabs(s.x);
-    const float h = r.height * toPx * std::fabs(s.y);
+    const float kx = toPx * std::fabs(s.x), ky = toPx * std::fabs(s.y);  // target pixels per texel
+    const float w = r.width * kx, h = r.height * ky;
     if (w <= 0 || h <= 0) return;
     // The pivot as an offset from the drawn rectangle's top left; flipping mirrors
     // the picture about the pivot.
@@ -78,29 +85,34 @@ void SpriteRenderer::Draw(RenderContext& ctx) {
     if (p.x + reach < 0 || p.x - reach > ctx.width || p.y + reach < 0 || p.y - reach > ctx.height) return;
 
     const Material* m = ActiveMaterial();
-    const RenderMode mode = m ? m->Mode() : RenderMode::Normal;
-    SDL_Rect src{r.x, r.y, r.width, r.height};
-    float drawnH = h;
-    if (mode == RenderMode::Wipe) {
-        // The top part goes first: t of the height is hidden.
-        const float wipe = std::clamp(m->GetFloat("_Wipe"), 0.0f, 1.0f);
-        const int cut = static_cast<int>(std::lround(wipe * r.height));
-        if (cut >= r.height) return;
-        src.h = r.height - cut;
-        if (!fy) src.y += cut;
-        drawnH = h * static_cast<float>(src.h) / static_cast<float>(r.height);
-        py -= h - drawnH;
+    const MaterialEffect* effect = m ? m->Effect() : nullptr;
+    DrawStyle style{color_, false, 0};
+    if (effect && !effect->Shape(*m, style)) return;
+    // In the picture's texels (top-down, unflipped): the drawn part, less the rows a
+    // crop takes off the top of what is seen (the picture's bottom when flipped).
+    const SpritePart part = sprite_->DrawPart();
+    int x0 = part.local.x, x1 = part.local.x + part.local.width;
+    int y0 = part.local.y, y1 = part.local.y + part.local.height;
+    if (style.cropTop > 0) {
+        const int cut = static_cast<int>(std::lround(std::clamp(style.cropTop, 0.0f, 1.0f) * r.height));
+        if (fy) y1 = std::min(y1, r.height - cut);
+        else y0 = std::max(y0, cut);
     }
-    const bool white = mode == RenderMode::WhiteFlash;
-    SDL_Texture* tex = ctx.device->Upload(*sprite_->GetTexture(), white);
-    if (!tex) return;
-    if (white) SDL_SetTextureColorMod(tex, 255, 255, 255);
-    else SDL_SetTextureColorMod(tex, ToByte(color_.r), ToByte(color_.g), ToByte(color_.b));
-    SDL_SetTextureAlphaMod(tex, ToByte(color_.a));
-    const SDL_FRect dst{p.x - px, p.y - py, w, drawnH};
-    const SDL_FPoint center{px, py};
-    const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
-    SDL_RenderCopyExF(ctx.device->Sdl(), tex, &src, &dst, -t->Rotation(), &center, static_cast<SDL_RendererFlip>(flip));
+    if (x1 <= x0 || y1 <= y0) return;
+    // Corners about the pivot, turned clockwise on screen by the object's rotation
+    // (y points down in target pixels).
+    const float a = -t->Rotation() * DEG2RAD, c = std::cos(a), sn = std::sin(a);
+    auto corner = [&](int x, int y) {
+        const float lx = fx ? w - static_cast<float>(x) * kx : static_cast<float>(x) * kx;
+        const float ly = fy ? h - static_cast<float>(y) * ky : static_cast<float>(y) * ky;
+        const float dx = lx - px, dy = ly - py;
+        const Vector2 at{p.x + dx * c - dy * sn, p.y + dx * sn + dy * c};
+        const Vector2 texel{static_cast<float>(part.sourceX + x - part.local.x), static_cast<float>(part.sourceY + y - part.local.y)};
+        return QuadCorner{at, texel};
+    };
+    const QuadCorner corners[4] = {corner(x0, y0), corner(x1, y0), corner(x1, y1), corner(x0, y1)};
+    const Color tint = style.silhouette ? Color{1, 1, 1, style.tint.a} : style.tint;
+    ctx.device->DrawQuad(part.texture, style.silhouette, corners, tint);
 }
 
 }  // namespace engine

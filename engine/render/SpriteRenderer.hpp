@@ -1,6 +1,6 @@
 #pragma once
 // Draws a sprite at its object's position, rotation and scale, flipped and tinted,
-// with its material's render mode (normal, white flash, wipe).
+// styled by its material's effect (a silhouette, a crop from the top).
 #include "engine/core/Math.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Sprite.hpp"
@@ -21,6 +21,7 @@ public:
     // The drawn rectangle in world units (rotation included); at the object's
     // position with no size when there is no sprite.
     Bounds GetBounds() const override;
+    bool MayBeVisible(const RenderContext& ctx) const override;
     void Draw(RenderContext& ctx) override;
     void Reflect(Reflector& r) override;
 

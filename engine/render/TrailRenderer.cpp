@@ -91,8 +91,8 @@ void TrailRenderer::Draw(RenderContext& ctx) {
             for (int k : {-2, -1, 0, -1, 1, 0}) indices.push_back(base + k);
     }
     if (indices.empty()) return;
-    SDL_RenderGeometry(ctx.device->Sdl(), nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    ctx.device->DrawTriangles(nullptr, verts.data(), static_cast<int>(verts.size()), indices.data(),
+                              static_cast<int>(indices.size()));
 }
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/RenderContext.hpp"
-#include "engine/ui/Font.hpp"
-#include "engine/ui/GlyphAtlas.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/render/GlyphAtlas.hpp"
 
 namespace engine {
 
@@ -58,6 +58,17 @@ Bounds WorldText::GetBounds() const {
     const float w = blockSize_.x / pixelsPerUnit_ * std::fabs(s.x), h = blockSize_.y / pixelsPerUnit_ * std::fabs(s.y);
     return {{pos.x + w * (0.5f - HorizontalFactor(alignment_)), pos.y - h * (0.5f - VerticalFactor(alignment_)), pos.z},
             {w * 0.5f, h * 0.5f, 0}};
+}
+
+bool WorldText::MayBeVisible(const RenderContext& ctx) const {
+    if (text_.empty() || color_.a <= 0) return false;
+    if (dirty_) return true;  // not measured yet
+    const Vector3 s = GetTransform()->LossyScale();
+    const float w = blockSize_.x / pixelsPerUnit_ * std::fabs(s.x), h = blockSize_.y / pixelsPerUnit_ * std::fabs(s.y);
+    const Vector3 p = GetTransform()->Position();
+    // The block lies within its size of the position, whatever the alignment.
+    return std::fabs(p.x - ctx.cameraCenter.x) <= ctx.ViewHalfWidth() + w &&
+           std::fabs(p.y - ctx.cameraCenter.y) <= ctx.ViewHalfHeight() + h;
 }
 
 void WorldText::Draw(RenderContext& ctx) {

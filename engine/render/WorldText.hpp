@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/render/Renderer.hpp"
-#include "engine/ui/TextAlignment.hpp"
-#include "engine/ui/TextLayout.hpp"
+#include "engine/render/TextAlignment.hpp"
+#include "engine/render/TextLayout.hpp"
 
 namespace engine {
 
@@ -29,6 +29,7 @@ public:
     void SetAlignment(TextAlignment a);
 
     Bounds GetBounds() const override;
+    bool MayBeVisible(const RenderContext& ctx) const override;
     void Draw(RenderContext& ctx) override;
     void Reflect(Reflector& r) override;
 

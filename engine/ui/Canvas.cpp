@@ -6,7 +6,9 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Screen.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/render/Graphics.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/LayoutGroup.hpp"
@@ -38,6 +40,13 @@ const std::vector<Canvas*>& Sorted() {
     }
     return sorted;
 }
+
+// Every frame drawn lays the canvases out and draws them over the world.
+[[maybe_unused]] const bool overlayRegistered =
+    (Graphics::SetOverlay({&Canvas::LayoutForDraw, &Canvas::DrawAll}), true);
+
+// The frame whose drawing the frame loop laid out last (-1: none since).
+int64_t drawnLayoutFrame = -1;
 
 void LayoutTree(GameObject* go) {
     if (RectTransform* rt = go->GetComponent<RectTransform>()) rt->Apply();
@@ -139,6 +148,18 @@ void Canvas::LayoutAll() {
     for (Canvas* c : List())
         if (c->IsActiveAndEnabled()) c->Layout();
 }
+
+void Canvas::LayoutForDraw(bool inFrameLoop) {
+    LayoutAll();
+    drawnLayoutFrame = inFrameLoop ? Time::FrameCount() : -1;
+}
+
+void Canvas::LayoutForEvents() {
+    if (drawnLayoutFrame >= 0 && drawnLayoutFrame == Time::FrameCount() - 1) return;
+    LayoutAll();
+}
+
+void Canvas::ForgetDrawnLayout() { drawnLayoutFrame = -1; }
 
 void Canvas::DrawAll(RenderDevice& device) {
     for (Canvas* c : Sorted())

@@ -46,6 +46,14 @@ public:
     Graphic* Raycast(Vector2 screen);
 
     static void LayoutAll();
+    // The layout of a drawn frame. Drawn by the frame loop, it also serves the next
+    // frame's pointer pass, which then lays nothing out again: one layout a frame, and
+    // pointers meet the elements where the player saw them.
+    static void LayoutForDraw(bool inFrameLoop);
+    // The pointer pass's layout: none when the last frame's drawing made one.
+    static void LayoutForEvents();
+    // Back to no drawn layout (the frame clock was reset).
+    static void ForgetDrawnLayout();
     static void DrawAll(RenderDevice& device);
     static Graphic* RaycastAll(Vector2 screen);
 

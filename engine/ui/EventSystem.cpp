@@ -59,7 +59,10 @@ class EventModule final : public EngineModule {
 public:
     EventModule() { Application::AddModule(this, ModuleSlot::PointerEvents); }
     void BeginFrame() override { EventSystem::Process(); }
-    void Reset() override { presses.clear(); }
+    void Reset() override {
+        presses.clear();
+        Canvas::ForgetDrawnLayout();
+    }
 
     std::vector<Press> presses;
 };
@@ -91,7 +94,7 @@ GameObject* EventSystem::HandlerAt(Vector2 screen) { return HandlerOf(Canvas::Ra
 
 void EventSystem::Process() {
     auto& presses = M().presses;
-    Canvas::LayoutAll();
+    Canvas::LayoutForEvents();
     // A copy, since handlers may touch the samples; kept to reuse its storage.
     static std::vector<PointerSample> samples;
     samples = Pointers::All();

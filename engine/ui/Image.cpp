@@ -1,9 +1,5 @@
 #include "engine/ui/Image.hpp"
 
-#include <SDL.h>
-
-#include <algorithm>
-
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Screen.hpp"
@@ -13,10 +9,6 @@
 namespace engine {
 
 ENGINE_REGISTER_COMPONENT(Image);
-
-namespace {
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
-}  // namespace
 
 void Image::Reflect(Reflector& r) {
     Graphic::Reflect(r);
@@ -34,18 +26,22 @@ void Image::Draw(RenderDevice& device, float alpha) {
     const UiRect r = Rect()->ScreenRect();
     if (r.width <= 0 || r.height <= 0) return;
     const SDL_FRect dst{r.x, static_cast<float>(device.Height()) - (r.y + r.height), r.width, r.height};
-    SDL_Texture* tex = nullptr;
-    SDL_Rect src{0, 0, 1, 1};
+    const Color tint{color_.r, color_.g, color_.b, a};
     if (sprite_ && sprite_->GetTexture()) {
-        tex = device.Upload(*sprite_->GetTexture());
-        const RectInt& s = sprite_->Rect();
-        src = {s.x, s.y, s.width, s.height};
+        // The drawn part's share of the whole sprite, stretched as the whole would be.
+        const SpritePart part = sprite_->DrawPart();
+        const RectInt& whole = sprite_->Rect();
+        if (whole.width <= 0 || whole.height <= 0) return;
+        const float kx = dst.w / static_cast<float>(whole.width), ky = dst.h / static_cast<float>(whole.height);
+        const SDL_FRect to{dst.x + static_cast<float>(part.local.x) * kx, dst.y + static_cast<float>(part.local.y) * ky,
+                           static_cast<float>(part.local.width) * kx, static_cast<float>(part.local.height) * ky};
+        device.DrawRect(part.texture, false,
+                        {static_cast<float>(part.sourceX), static_cast<float>(part.sourceY),
+                         static_cast<float>(part.local.width), static_cast<float>(part.local.height)},
+                        to, tint);
+    } else {
+        device.DrawRect(nullptr, false, {0, 0, 1, 1}, dst, tint);
     }
-    if (!tex) tex = device.WhitePixel();
-    if (!tex) return;
-    SDL_SetTextureColorMod(tex, ToByte(color_.r), ToByte(color_.g), ToByte(color_.b));
-    SDL_SetTextureAlphaMod(tex, ToByte(a));
-    SDL_RenderCopyF(device.Sdl(), tex, &src, &dst);
 }
 
 }  // namespace engine

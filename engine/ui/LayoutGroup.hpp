@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
-#include "engine/ui/TextAlignment.hpp"
+#include "engine/render/TextAlignment.hpp"
 
 namespace engine {
 

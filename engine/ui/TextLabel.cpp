@@ -7,7 +7,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/RenderDevice.hpp"
 #include "engine/ui/Canvas.hpp"
-#include "engine/ui/Font.hpp"
+#include "engine/render/Font.hpp"
 #include "engine/ui/RectTransform.hpp"
 
 namespace engine {

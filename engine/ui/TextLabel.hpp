@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/ui/Graphic.hpp"
-#include "engine/ui/TextAlignment.hpp"
-#include "engine/ui/TextLayout.hpp"
+#include "engine/render/TextAlignment.hpp"
+#include "engine/render/TextLayout.hpp"
 
 namespace engine {
 

@@ -62,4 +62,5 @@ private:
     std::array<engine::Vector2, 2> bounds;
     engine::Vector2Int dimensions;
     int32_t queryIds = 0;
+    std::vector<ISpatialHashGridClient*> rebuildClients;  // scratch of Rebuild
 };

@@ -6,7 +6,7 @@
 #include "engine/core/Template.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/RenderTestSupport.hpp"
-#include "engine/ui/Font.hpp"
+#include "engine/render/Font.hpp"
 
 using namespace engine;
 using namespace testing_support;
@@ -72,6 +72,44 @@ TEST_F(ContentAssetTest, RecipeShapesArePaintedInOrder) {
     EXPECT_EQ(s->GetTexture()->Pixel(3, 1), 0x000000FFu);
 }
 
+TEST_F(ContentAssetTest, SpriteSheetsCutFramesByGridOrByName) {
+    // Four 2x2 frames of one colour each, in reading order.
+    Scratch("walk.json", R"({"type": "PixelArt", "pixelsPerUnit": 2, "pivot": [0.5, 0], "frameSize": [2, 2],
+        "palette": {"r": "#ff0000", "g": "#00ff00", "b": "#0000ff", "w": "#ffffff"},
+        "rows": ["rrgg", "rrgg", "bbww", "bbww"]})");
+    Sprite* sheet = AssetDatabase::Load<Sprite>("walk.json");
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_EQ(sheet->FrameCount(), 4u);
+    const uint32_t colours[] = {RED, GREEN, BLUE, WHITE};
+    for (int i = 0; i < 4; ++i) {
+        Sprite* f = AssetDatabase::Load<Sprite>("walk.json#" + std::to_string(i));
+        ASSERT_NE(f, nullptr) << i;
+        EXPECT_EQ(f, sheet->Frame(static_cast<size_t>(i)));
+        EXPECT_EQ(f->Rect().width, 2);
+        EXPECT_EQ(f->GetTexture(), sheet->GetTexture());
+        EXPECT_EQ(f->GetTexture()->Pixel(f->Rect().x, f->Rect().y), colours[i]) << i;
+        EXPECT_FLOAT_EQ(f->Pivot().y, 0);
+        EXPECT_FLOAT_EQ(f->WorldSize().x, 1);
+        // Each frame is drawn from its own place on an atlas page.
+        const SpritePart part = f->DrawPart();
+        EXPECT_TRUE(f->Packed());
+        EXPECT_EQ(part.texture->Pixel(part.sourceX, part.sourceY), colours[i]) << i;
+    }
+    EXPECT_EQ(AssetDatabase::Load<Sprite>("walk.json#4"), nullptr);
+
+    Scratch("named.json", R"({"type": "SpriteRecipe", "width": 8, "height": 4, "background": "#ff0000",
+        "shapes": [{"shape": "rect", "x": 4, "y": 0, "width": 4, "height": 4, "color": "#0000ff"}],
+        "frames": {"left": [0, 0, 4, 4], "right": [4, 1, 4, 3]}})");
+    Sprite* right = AssetDatabase::Load<Sprite>("named.json#right");
+    ASSERT_NE(right, nullptr);
+    EXPECT_EQ(right->Rect().x, 4);
+    EXPECT_EQ(right->Rect().height, 3);
+    EXPECT_EQ(right->Name(), "right");
+    EXPECT_EQ(right->GetTexture()->Pixel(right->Rect().x, right->Rect().y), BLUE);
+    EXPECT_NE(AssetDatabase::Load<Sprite>("named.json#left"), nullptr);
+    EXPECT_EQ(AssetDatabase::Load<Sprite>("named.json#up"), nullptr);
+}
+
 struct BadSource {
     const char* text;
     const char* field;
@@ -93,6 +131,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadSource{R"({"type": "PixelArt", "palette": {"a": "white"}, "rows": ["a"]})", "palette.a"},
         BadSource{R"({"type": "PixelArt", "palette": {"ab": "#fff"}, "rows": ["a"]})", "palette.ab"},
         BadSource{R"({"type": "PixelArt", "pixelsPerUnit": 0, "palette": {"a": "#fff"}, "rows": ["a"]})", "pixelsPerUnit"},
+        BadSource{R"({"type": "PixelArt", "palette": {"a": "#fff"}, "rows": ["aaa"], "frameSize": [2, 1]})", "frameSize"},
+        BadSource{R"({"type": "PixelArt", "palette": {"a": "#fff"}, "rows": ["aa"], "frameSize": [3, 1]})", "frameSize"},
+        BadSource{R"({"type": "PixelArt", "palette": {"a": "#fff"}, "rows": ["aa"], "frameSize": [0.5, 1]})", "frameSize"},
+        BadSource{R"({"type": "PixelArt", "palette": {"a": "#fff"}, "rows": ["aa"], "frames": {"x": [1, 0, 2, 1]}})", "frames.x"},
+        BadSource{R"({"type": "PixelArt", "palette": {"a": "#fff"}, "rows": ["aa"], "frames": {"x": [0, 0, -1, 1]}})", "frames.x"},
+        BadSource{R"({"type": "PixelArt", "palette": {"a": "#fff"}, "rows": ["aa"], "frames": {"texture": [0, 0, 1, 1]}})",
+                  "frames.texture"},
+        BadSource{R"({"type": "PixelArt", "palette": {"a": "#fff"}, "rows": ["aa"], "frames": {}})", "frames"},
+        BadSource{R"({"type": "PixelArt", "palette": {"a": "#fff"}, "rows": ["aa"], "frameSize": [1, 1],
+                     "frames": {"x": [0, 0, 1, 1]}})", "frames"},
         BadSource{R"({"type": "SpriteRecipe", "width": 4})", "height"},
         BadSource{R"({"type": "SpriteRecipe", "width": 4, "height": 99999})", "width"},
         BadSource{R"({"type": "SpriteRecipe", "width": 4, "height": 4, "shapes": [{"shape": "star"}]})", "shapes[0].shape"},
@@ -102,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ContentAssetTest, MaterialReadsItsModeAndNamedProperties) {
     Material* m = AssetDatabase::Load<Material>("materials/background.json");
     ASSERT_NE(m, nullptr);
-    EXPECT_EQ(m->Mode(), RenderMode::EndlessBackground);
+    EXPECT_EQ(m->Mode(), "EndlessBackground");
     EXPECT_EQ(m->MainTexture(), AssetDatabase::Load<Texture>("sprites/samples/ground.json#texture"));
     EXPECT_EQ(m->GetInt("_Resetting"), 0);
     EXPECT_FLOAT_EQ(m->GetVector("_ShockwaveColor").w, 0.45f);
@@ -113,7 +161,7 @@ TEST_F(ContentAssetTest, MaterialReadsItsModeAndNamedProperties) {
     EXPECT_EQ(AssetDatabase::Load<Material>("materials/background.json"), m);
     Material* wipe = AssetDatabase::Load<Material>("materials/death_wipe.json");
     ASSERT_NE(wipe, nullptr);
-    EXPECT_EQ(wipe->Mode(), RenderMode::Wipe);
+    EXPECT_EQ(wipe->Mode(), "Wipe");
 
     Scratch("m.json", R"({"type": "Material", "renderMode": "Glow", "floats": {"_A": "x"}})");
     EXPECT_EQ(AssetDatabase::Load<Material>("m.json"), nullptr);
@@ -144,7 +192,7 @@ TEST_F(ContentAssetTest, TemplatesBuildRenderersFromTheirContentFields) {
     EXPECT_EQ(r->SortingOrder(), 3);
     EXPECT_FLOAT_EQ(r->GetColor().g, 0.5f);
     ASSERT_NE(r->SharedMaterial(), nullptr);
-    EXPECT_EQ(r->SharedMaterial()->Mode(), RenderMode::WhiteFlash);
+    EXPECT_EQ(r->SharedMaterial()->Mode(), "WhiteFlash");
     // 32 px at 100 a unit: 0.32 units, standing on its bottom-centre pivot.
     EXPECT_FLOAT_EQ(r->GetBounds().Size().y, 0.32f);
     EXPECT_FLOAT_EQ(r->GetBounds().center.y, 0.16f);

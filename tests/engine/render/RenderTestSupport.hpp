@@ -9,6 +9,8 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Graphics.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MaterialModes.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/Texture.hpp"
@@ -21,6 +23,28 @@ constexpr uint32_t GREEN = 0x00FF00FFu;
 constexpr uint32_t BLUE = 0x0000FFFFu;
 constexpr uint32_t WHITE = 0xFFFFFFFFu;
 constexpr uint32_t BLACK = 0x000000FFu;
+
+// Two modes that exercise the general sprite styling: a silhouette, and a crop from
+// the top by "_Crop" (above 1: the draw is dropped).
+struct TestEffects {
+    static constexpr const char* SILHOUETTE = "TestSilhouette";
+    static constexpr const char* CROP = "TestCrop";
+    struct Silhouette : engine::MaterialEffect {
+        bool Shape(const engine::Material&, engine::DrawStyle& style) const override {
+            style.silhouette = true;
+            return true;
+        }
+    };
+    struct Crop : engine::MaterialEffect {
+        bool Shape(const engine::Material& m, engine::DrawStyle& style) const override {
+            style.cropTop = m.GetFloat("_Crop");
+            return style.cropTop <= 1;
+        }
+    };
+};
+inline const bool testEffectsRegistered =
+    engine::MaterialModes::Register(TestEffects::SILHOUETTE, std::make_unique<TestEffects::Silhouette>()) &&
+    engine::MaterialModes::Register(TestEffects::CROP, std::make_unique<TestEffects::Crop>());
 
 class RenderTest : public EngineTest {
 protected:

@@ -109,25 +109,41 @@ INSTANTIATE_TEST_SUITE_P(Cases, SpriteDepthOrderTest,
                                            DepthCase{0, 0, 0, 0, true}),  // ties: later on top
                          [](const auto& info) { return "Case" + std::to_string(info.index); });
 
-TEST_F(SpriteRenderTest, WhiteFlashAndWipeModes) {
+TEST_F(SpriteRenderTest, MaterialEffectsStyleTheSprite) {
     MakeCamera();
-    Sprite* s = MakeSprite(10, 20, RED, RED, 10);
-    SpriteRenderer* flash = MakeRenderer(s, {-3, 0, 0});
-    SpriteRenderer* wiped = MakeRenderer(s, {3, 0, 0});
-    Material white(RenderMode::WhiteFlash);
-    Material wipe(RenderMode::Wipe);
-    wipe.SetFloat("_Wipe", 0.5f);
-    flash->SetSharedMaterial(&white);
-    wiped->SetSharedMaterial(&wipe);
+    Sprite* s = MakeSprite(10, 20, RED, GREEN, 10);
+    SpriteRenderer* shaped = MakeRenderer(s, {-3, 0, 0});
+    SpriteRenderer* cropped = MakeRenderer(s, {3, 0, 0});
+    shaped->SetColor({1, 1, 1, 0.5f});
+    Material silhouette(TestEffects::SILHOUETTE);
+    Material crop(TestEffects::CROP);
+    crop.SetFloat("_Crop", 0.5f);
+    shaped->SetSharedMaterial(&silhouette);
+    cropped->SetSharedMaterial(&crop);
     auto img = Render();
-    EXPECT_EQ(At(*img, 70, 50), WHITE);
-    // The wiped sprite spans y 40..60 from the top; its top half is gone.
-    EXPECT_EQ(At(*img, 130, 45), BLACK);
-    EXPECT_EQ(At(*img, 130, 55), RED);
-
-    wipe.SetFloat("_Wipe", 1);
+    // White over both halves, at the renderer's opacity over black.
+    EXPECT_NEAR(Channel(At(*img, 67, 50), 0), 128, 2);
+    EXPECT_NEAR(Channel(At(*img, 67, 50), 1), 128, 2);
+    EXPECT_NEAR(Channel(At(*img, 73, 50), 2), 128, 2);
+    // The cropped sprite spans y 40..60 from the top; its top half is gone.
+    EXPECT_EQ(At(*img, 127, 45), BLACK);
+    EXPECT_EQ(At(*img, 127, 55), RED);
+    EXPECT_EQ(At(*img, 133, 55), GREEN);
+    // Flipped upside down, the crop still takes what is seen at the top.
+    cropped->SetFlipY(true);
     img = Render();
-    EXPECT_EQ(At(*img, 130, 58), BLACK);
+    EXPECT_EQ(At(*img, 127, 45), BLACK);
+    EXPECT_EQ(At(*img, 127, 55), RED);
+
+    crop.SetFloat("_Crop", 1);
+    img = Render();
+    EXPECT_EQ(At(*img, 127, 58), BLACK);
+    // An effect that drops the draw, and a mode no one registered (drawn as normal).
+    crop.SetFloat("_Crop", 2);
+    EXPECT_EQ(At(*Render(), 127, 58), BLACK);
+    Material unknown("NoSuchMode");
+    cropped->SetSharedMaterial(&unknown);
+    EXPECT_EQ(At(*Render(), 127, 58), RED);
 }
 
 TEST_F(SpriteRenderTest, SharedMaterialChangesEveryUserButAnOwnCopyDoesNot) {
@@ -135,16 +151,16 @@ TEST_F(SpriteRenderTest, SharedMaterialChangesEveryUserButAnOwnCopyDoesNot) {
     Sprite* s = MakeSprite(10, 10, RED, RED, 10);
     SpriteRenderer* a = MakeRenderer(s, {-3, 0, 0});
     SpriteRenderer* b = MakeRenderer(s, {3, 0, 0});
-    Material wipe(RenderMode::Wipe);
+    Material wipe(TestEffects::CROP);
     a->SetSharedMaterial(&wipe);
     b->SetSharedMaterial(&wipe);
-    wipe.SetFloat("_Wipe", 1);
+    wipe.SetFloat("_Crop", 1);
     auto img = Render();
     EXPECT_EQ(At(*img, 70, 50), BLACK);
     EXPECT_EQ(At(*img, 130, 50), BLACK);
 
-    b->GetMaterial()->SetFloat("_Wipe", 0);
-    EXPECT_FLOAT_EQ(wipe.GetFloat("_Wipe"), 1);
+    b->GetMaterial()->SetFloat("_Crop", 0);
+    EXPECT_FLOAT_EQ(wipe.GetFloat("_Crop"), 1);
     img = Render();
     EXPECT_EQ(At(*img, 70, 50), BLACK);
     EXPECT_EQ(At(*img, 130, 50), RED);

@@ -1,7 +1,7 @@
 #include "engine/render/Graphics.hpp"
 #include "engine/render/Texture.hpp"
 #include "engine/ui/CanvasGroup.hpp"
-#include "engine/ui/Font.hpp"
+#include "engine/render/Font.hpp"
 #include "engine/ui/TextLabel.hpp"
 #include "engine/ui/UiTestSupport.hpp"
 

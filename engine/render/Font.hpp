@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Asset.hpp"
-#include "engine/ui/GlyphAtlas.hpp"
+#include "engine/render/GlyphAtlas.hpp"
 
 namespace engine {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
-#include "engine/ui/TextAlignment.hpp"
+#include "engine/render/TextAlignment.hpp"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/GlyphAtlas.hpp"
+#include "engine/render/GlyphAtlas.hpp"
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -57,32 +57,49 @@ const Glyph& GlyphAtlas::Get(uint32_t codePoint) {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA8888, 0);
     SDL_FreeSurface(rendered);
     if (!s) return g;
-    if (penX_ + s->w + 1 > side_) {
+    // Only the covered pixels are kept: the rendered surface is a whole line tall, and
+    // every empty pixel of it would be filled again with each glyph drawn.
+    SDL_LockSurface(s);
+    auto alphaAt = [&](int x, int y) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch)[x] &
+               0xFFu;
+    };
+    int x0 = s->w, y0 = s->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < s->h; ++y)
+        for (int x = 0; x < s->w; ++x)
+            if (alphaAt(x, y)) x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+    if (x1 < 0) {  // a space: advance only
+        SDL_UnlockSurface(s);
+        SDL_FreeSurface(s);
+        return g;
+    }
+    const int w = x1 - x0 + 1, h = y1 - y0 + 1;
+    if (penX_ + w + 1 > side_) {
         penX_ = 1;
         penY_ += shelfHeight_ + 1;
         shelfHeight_ = 0;
     }
-    if (penY_ + s->h + 1 > side_ || s->w + 2 > side_) {
+    if (penY_ + h + 1 > side_ || w + 2 > side_) {
         if (!fullReported_) Log::Warning("Text: the glyph atlas is full; further glyphs are not drawn");
         fullReported_ = true;
+        SDL_UnlockSurface(s);
         SDL_FreeSurface(s);
         return g;
     }
     auto& px = texture_.MutablePixels();
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch);
-        for (int x = 0; x < s->w; ++x)
-            px[static_cast<size_t>(penY_ + y) * side_ + penX_ + x] = 0xFFFFFF00u | (row[x] & 0xFFu);
-    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[static_cast<size_t>(penY_ + y) * side_ + penX_ + x] = 0xFFFFFF00u | alphaAt(x0 + x, y0 + y);
     SDL_UnlockSurface(s);
     g.x = penX_;
     g.y = penY_;
-    g.width = s->w;
-    g.height = s->h;
+    g.width = w;
+    g.height = h;
+    g.offsetX += x0;
+    g.offsetY = y0;
     g.present = true;
-    penX_ += s->w + 1;
-    shelfHeight_ = std::max(shelfHeight_, s->h);
+    penX_ += w + 1;
+    shelfHeight_ = std::max(shelfHeight_, h);
     SDL_FreeSurface(s);
     return g;
 }

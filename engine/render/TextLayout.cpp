@@ -1,11 +1,9 @@
-#include "engine/ui/TextLayout.hpp"
-
-#include <SDL.h>
+#include "engine/render/TextLayout.hpp"
 
 #include <algorithm>
 
 #include "engine/render/RenderDevice.hpp"
-#include "engine/ui/GlyphAtlas.hpp"
+#include "engine/render/GlyphAtlas.hpp"
 
 namespace engine {
 namespace {
@@ -13,8 +11,6 @@ struct Line {
     size_t first, last;  // quads [first, last)
     float width;
 };
-
-Uint8 ToByte(float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 }  // namespace
 
 uint32_t TextLayout::NextCodePoint(const std::string& s, size_t& i) {
@@ -92,7 +88,9 @@ Vector2 TextLayout::Build(GlyphAtlas& atlas, const std::string& text, float maxW
             pen -= shift;
             breakQuad = SIZE_MAX;
         }
-        if (g.present) quads.push_back({pen + g.offsetX, 0, static_cast<float>(g.width), static_cast<float>(g.height), g.x, g.y});
+        if (g.present)
+            quads.push_back({pen + g.offsetX, static_cast<float>(g.offsetY), static_cast<float>(g.width),
+                             static_cast<float>(g.height), g.x, g.y});
         pen += static_cast<float>(g.advance);
         if (cp == ' ') {
             breakQuad = quads.size();
@@ -115,7 +113,7 @@ Vector2 TextLayout::Build(GlyphAtlas& atlas, const std::string& text, float maxW
         const float y = top + lineSkip * static_cast<float>(li);
         for (size_t k = l.first; k < l.last; ++k) {
             quads[k].x += left;
-            quads[k].y = y;
+            quads[k].y += y;
         }
     }
     return {blockWidth, blockHeight};
@@ -124,29 +122,12 @@ Vector2 TextLayout::Build(GlyphAtlas& atlas, const std::string& text, float maxW
 void TextLayout::Draw(RenderDevice& device, GlyphAtlas& atlas, const std::vector<GlyphQuad>& quads, Vector2 origin,
                       float scale, Color color) {
     if (quads.empty() || color.a <= 0 || scale <= 0) return;
-    SDL_Texture* tex = device.Upload(atlas.AtlasTexture());
-    if (!tex) return;
-    static thread_local std::vector<SDL_Vertex> verts;
-    static thread_local std::vector<int> indices;
-    verts.clear();
-    indices.clear();
-    const SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-    const float inv = 1.0f / static_cast<float>(atlas.AtlasTexture().Width());
     for (const GlyphQuad& q : quads) {
         const float x0 = origin.x + q.x * scale, y0 = origin.y + q.y * scale;
-        const float x1 = x0 + q.width * scale, y1 = y0 + q.height * scale;
-        const float u0 = q.srcX * inv, v0 = q.srcY * inv, u1 = (q.srcX + q.width) * inv, v1 = (q.srcY + q.height) * inv;
-        const int base = static_cast<int>(verts.size());
-        verts.push_back({{x0, y0}, c, {u0, v0}});
-        verts.push_back({{x1, y0}, c, {u1, v0}});
-        verts.push_back({{x1, y1}, c, {u1, v1}});
-        verts.push_back({{x0, y1}, c, {u0, v1}});
-        for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
+        device.DrawRect(&atlas.AtlasTexture(), false,
+                        {static_cast<float>(q.srcX), static_cast<float>(q.srcY), q.width, q.height},
+                        {x0, y0, q.width * scale, q.height * scale}, color);
     }
-    SDL_SetTextureColorMod(tex, 255, 255, 255);
-    SDL_SetTextureAlphaMod(tex, 255);
-    SDL_RenderGeometry(device.Sdl(), tex, verts.data(), static_cast<int>(verts.size()), indices.data(),
-                       static_cast<int>(indices.size()));
 }
 
 }  // namespace engine

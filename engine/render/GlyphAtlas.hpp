@@ -15,6 +15,7 @@ namespace engine {
 struct Glyph {
     int x = 0, y = 0, width = 0, height = 0;  // in the atlas
     int offsetX = 0;                          // from the pen to the bitmap's left edge
+    int offsetY = 0;                          // from the line's top to the bitmap's top
     int advance = 0;
     bool present = false;
 };
