@@ -3,6 +3,7 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/ObjectRef.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/crypto/Base58.hpp"
 #include "engine/storage/Config.hpp"
@@ -21,17 +22,22 @@ namespace {
 using engine::Log;
 using engine::PlayerPrefs;
 
-// This component's display fields as a WalletDisplay. Not a component itself, so the
-// backend client's search for the menu's display never finds it.
+// This component's display fields as a WalletDisplay, each held by a checked
+// reference: the refresh waits for the network, and a part destroyed meanwhile is
+// skipped, never written through. Not a component itself, so the backend client's
+// search for the menu's display never finds it.
 class FieldsDisplay : public WalletDisplay {
 public:
-    explicit FieldsDisplay(const LoginWithAdapter& owner) : owner_(owner) {}
-    engine::TextLabel* WalletAddressText() const override { return owner_.walletAddressText; }
-    engine::Button* ConnectButton() const override { return owner_.connectButton; }
-    engine::Button* DisconnectButton() const override { return owner_.disconnectButton; }
+    explicit FieldsDisplay(const LoginWithAdapter& owner)
+        : label_(owner.walletAddressText), connect_(owner.connectButton), disconnect_(owner.disconnectButton) {}
+    engine::TextLabel* WalletAddressText() const override { return label_.Get(); }
+    engine::Button* ConnectButton() const override { return connect_.Get(); }
+    engine::Button* DisconnectButton() const override { return disconnect_.Get(); }
 
 private:
-    const LoginWithAdapter& owner_;
+    engine::ObjectRef<engine::TextLabel> label_;
+    engine::ObjectRef<engine::Button> connect_;
+    engine::ObjectRef<engine::Button> disconnect_;
 };
 }  // namespace
 
@@ -90,16 +96,17 @@ engine::Routine LoginWithAdapter::GetPlayerBoostingData(std::string publicKey, s
     PlayerPrefs::SetString(API::SIGNATURE_KEY, signatureBase58);
     if (publicKey.size() <= MIN_SHOWN_ADDRESS) co_return;
 
-    WalletAddressDisplay::ShowSignedIn(FieldsDisplay(*this), publicKey);
+    const FieldsDisplay display(*this);
+    WalletAddressDisplay::ShowSignedIn(display, publicKey);
     co_await API::Instance()->GetPlayerBoostingDataAsync();
     // A failed refresh leaves a guest: show what it left, not the address signed with.
-    ShowStoredWallet();
+    ShowStoredWallet(display);
 }
 
-void LoginWithAdapter::ShowStoredWallet() const {
+void LoginWithAdapter::ShowStoredWallet(const WalletDisplay& display) {
     const std::string wallet = PlayerPrefs::GetString(API::WALLET_KEY);
-    if (!PlayerPrefs::HasKey(API::WALLET_KEY) || wallet == API::GUEST) WalletAddressDisplay::ShowGuest(FieldsDisplay(*this));
-    else WalletAddressDisplay::ShowSignedIn(FieldsDisplay(*this), wallet);
+    if (!PlayerPrefs::HasKey(API::WALLET_KEY) || wallet == API::GUEST) WalletAddressDisplay::ShowGuest(display);
+    else WalletAddressDisplay::ShowSignedIn(display, wallet);
 }
 
 }  // namespace Nocthar

@@ -22,6 +22,7 @@ class WalletAccount;
 namespace Nocthar {
 
 class API;
+class WalletDisplay;
 
 class LoginWithAdapter : public engine::Component {
 public:
@@ -57,7 +58,7 @@ public:
 
 private:
     engine::Routine SignIn(std::string address);
-    void ShowStoredWallet() const;
+    static void ShowStoredWallet(const WalletDisplay& display);
 };
 
 }  // namespace Nocthar

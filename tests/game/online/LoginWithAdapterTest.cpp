@@ -380,4 +380,17 @@ TEST_F(WalletSignInTest, LeavingTheSceneDuringTheRefreshEndsTheSignIn) {
     EXPECT_EQ(o.label->Text(), address.substr(0, 3) + "..." + address.substr(address.size() - 3));
 }
 
+TEST_F(WalletSignInTest, APartOfTheDisplayDestroyedDuringTheRefreshIsSkipped) {
+    backend->SetFaults(devbackend::Faults{"", 500, false, false, 0.5, false});
+    SignInObject o = MakeSignIn();
+    ASSERT_TRUE(o.connector->Login());
+    ASSERT_TRUE(testing_support::PumpUntil([&] { return o.disconnect->GetGameObject()->ActiveSelf(); }));
+    engine::Destroy(o.label->GetGameObject());
+    Settle();
+    // The refresh failed: the buttons that are left show the guest.
+    EXPECT_EQ(PlayerPrefs::GetString("WalletAddress"), "guest");
+    EXPECT_TRUE(o.connect->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(o.disconnect->GetGameObject()->ActiveSelf());
+}
+
 }  // namespace
