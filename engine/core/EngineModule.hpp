@@ -18,6 +18,7 @@ enum class ModuleSlot : uint8_t {
     Input,          // input/InputModule: the frame's keys, pointers and gamepads
     Localization,   // localization: completes a locale change begun last frame
     Net,            // net: finished exchanges, before anything that reads them this frame
+    Wallet,         // wallet: signatures and logins of the last frame, before they are read
     Audio,          // audio: voices advance by the frame's real time
     PointerEvents,  // ui/EventSystem: presses and clicks, from the input just taken
     Physics,        // physics/PhysicsWorld: the world step of every fixed step

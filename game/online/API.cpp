@@ -300,10 +300,14 @@ engine::Routine API::RunRequestAsync(RunRequest kind, std::string encryptedData)
     }
 }
 
-void API::HandleUnauthorizedError() {
-    Log::Error("The access token has expired or is invalid: logging the wallet out");
+void API::DeleteOnlineKeys() {
     for (const char* key : ONLINE_KEYS) PlayerPrefs::DeleteKey(key);
     PlayerPrefs::Save();
+}
+
+void API::HandleUnauthorizedError() {
+    Log::Error("The access token has expired or is invalid: logging the wallet out");
+    DeleteOnlineKeys();
     if (auto* wallet = engine::SceneManager::FindObjectOfType<WalletSignOut>()) {
         wallet->Logout();
         Log::Info("Wallet logged out after the access token was refused");

@@ -58,6 +58,9 @@ public:
     static void GameOver(const std::string& encryptedData);
     // Drops the session id of the previous run (PlayGame does it too).
     static void ClearSessionId();
+    // Signs the device out of the online services: deletes their keys above and saves.
+    // "Coins" and "DeviceID" are not theirs and stay.
+    static void DeleteOnlineKeys();
 
     void Reflect(engine::Reflector& r) override;
     void OnStart() override;

@@ -1,7 +1,8 @@
 // Runs the suites that handle keys, salts, records and payloads again, in a child
 // process with the log echoed to the console, and reads everything it printed: no
 // key, no salt and no decrypted payload may be in it, nor any access token (64 hex
-// digits, as the local backend makes them) of the backend client's suites.
+// digits, as the local backend makes them) of the backend client's suites, nor any
+// form of a wallet's secret or signature of the wallet suites.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +12,10 @@
 #include <regex>
 #include <string>
 
+#include "devbackend/DevBackend.hpp"
+#include "engine/crypto/Base58.hpp"
+#include "engine/crypto/Ed25519.hpp"
+#include "engine/wallet/TestKeypair.hpp"
 #include "game/online/TestSecrets.hpp"
 #include "support/TempDir.hpp"
 
@@ -30,7 +35,8 @@ TEST(LogSecrecyTest, NoSecretOrPayloadReachesTheLog) {
     testing_support::ScopedEnv echo("NOCTHAR_TEST_CONSOLE_LOG", "1");
     const std::string command = "'" + self +
                                 "' --gtest_filter='CryptoUtilsTest.*:SecureDataManagerTest.*:ConfigTest.*:"
-                                "PlayerPrefsTest.*:DeviceInfoTest.*:ApiTest.*:*ApiWireTest.*-PlayerPrefsTest.AKill*' 2>&1";
+                                "PlayerPrefsTest.*:DeviceInfoTest.*:ApiTest.*:*ApiWireTest.*:KeypairFileTest.*:WalletTest.*:"
+                                "WalletSignInTest.*-PlayerPrefsTest.AKill*' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -46,12 +52,26 @@ TEST(LogSecrecyTest, NoSecretOrPayloadReachesTheLog) {
     EXPECT_NE(output.find("[error] Error in DecryptFromBase64: "), std::string::npos);
     EXPECT_NE(output.find("[info] Successfully saved boosting data for "), std::string::npos);
     EXPECT_NE(output.find("[info] Play game success: "), std::string::npos);
+    EXPECT_NE(output.find("[info] Connected wallet: "), std::string::npos);
+    EXPECT_NE(output.find("[info] Message signed successfully. Message: "), std::string::npos);
+    EXPECT_NE(output.find("[error] Error during login: "), std::string::npos);
 
     for (const std::string& secret : {PAYLOAD_KEY, STORAGE_KEY, SALT, PAYLOAD_JSON,
                                       std::string("\"walletAddress\":\"Wället☃\"")}) {
         EXPECT_EQ(output.find(secret), std::string::npos) << "found in the log: " << secret;
     }
-    // Keys made at run time are 64 hex digits: none may show either.
+    // The wallets of the wallet suites: their keypair files, secrets and signatures.
+    const auto fixtureWallet = *engine::Ed25519::FromSeed(std::string(engine::Ed25519::SEED_SIZE, '\x2a'));
+    const std::string fixtureAddress = engine::Base58::Encode(fixtureWallet.publicKey);
+    const std::string fixtureSignature = engine::Base58::Encode(*engine::Ed25519::Sign(
+        devbackend::DevBackend::SignInMessage(wallet_test::DOMAIN, fixtureAddress), fixtureWallet.secretKey));
+    for (const std::string& secret :
+         {wallet_test::KEYPAIR_JSON, wallet_test::KEYPAIR_JSON.substr(1, 40), wallet_test::SIGNATURE_BASE58,
+          engine::Base58::Encode(fixtureWallet.secretKey), std::string("42,42,42,42"), fixtureSignature}) {
+        EXPECT_EQ(output.find(secret), std::string::npos) << "found in the log: " << secret;
+    }
+    // Keys made at run time are 64 hex digits: none may show either (nor a seed or
+    // secret key in hex).
     std::smatch m;
     EXPECT_FALSE(std::regex_search(output, m, std::regex("[0-9a-fA-F]{64}"))) << m.str();
 }
