@@ -91,6 +91,18 @@ void AbilitySelectionDialog::Close() {
 void AbilitySelectionDialog::OnDisable() {
     // Deactivation ends the populate routine before it could clear the flag itself.
     isPopulating = false;
+    if (!menuOpen) return;
+    // Hidden from outside while an offer was up: give every offer back, or its
+    // abilities would stay out of the pools and no dialog would open again.
+    if (abilityManager) {
+        abilityManager->ReturnAbilities(displayedAbilities);
+        for (const std::vector<Ability*>& offer : pendingAbilities) abilityManager->ReturnAbilities(offer);
+    }
+    displayedAbilities.clear();
+    pendingAbilities.clear();
+    menuOpen = false;
+    engine::Time::SetTimeScale(1);
+    if (particles) particles->SetActive(false);
 }
 
 void AbilitySelectionDialog::RefreshAbilities() {
