@@ -2,6 +2,14 @@
 // redraw, the queue of offers, the chest when nothing can be offered.
 #include <gtest/gtest.h>
 
+#include <stb_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +18,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/input/ScriptedInput.hpp"
 #include "engine/localization/LocalizationSettings.hpp"
+#include "engine/render/Graphics.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "game/abilities/AbilityCard.hpp"
 #include "game/abilities/AbilitySelectionDialog.hpp"
@@ -288,4 +297,88 @@ TEST_F(AbilitySelectionDialogTest, TheCharactersLevelUpWaitsForThePick) {
     EXPECT_FALSE(dialog->MenuOpen());
     EXPECT_EQ(engine::Time::TimeScale(), 1);
     EXPECT_EQ(abilities->OwnedAbilities().Count(), 1);
+}
+
+namespace {
+struct Png {
+    int w = 0, h = 0;
+    std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
+    bool Load(const std::string& path) {
+        int n = 0;
+        data.reset(stbi_load(path.c_str(), &w, &h, &n, 4));
+        return data != nullptr;
+    }
+    const unsigned char* At(int x, int y) const { return data.get() + (static_cast<size_t>(y) * w + x) * 4; }
+    // Pixels in the box (row 0 at the top) that pass the test.
+    template <class F>
+    int Count(int x0, int y0, int x1, int y1, F&& test) const {
+        int n = 0;
+        for (int y = std::max(0, y0); y < std::min(h, y1); ++y)
+            for (int x = std::max(0, x0); x < std::min(w, x1); ++x) n += test(At(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+auto Near(uint32_t rgb) {
+    return [rgb](const unsigned char* p) {
+        const int r = static_cast<int>(rgb >> 16 & 0xff), g = static_cast<int>(rgb >> 8 & 0xff),
+                  b = static_cast<int>(rgb & 0xff);
+        return std::abs(p[0] - r) <= 6 && std::abs(p[1] - g) <= 6 && std::abs(p[2] - b) <= 6;
+    };
+}
+bool Light(const unsigned char* p) { return p[0] > 180 && p[1] > 180 && p[2] > 180; }
+}  // namespace
+
+// Four cards on a 1280 x 720 screen, in English and in German: each card shows its
+// frame (the first one selected), its ability's icon and light text; the two
+// languages differ in the texts only.
+TEST_F(AbilitySelectionDialogTest, CaptureOfFourCardsInEnglishAndGerman) {
+    engine::Screen::SetSize(1280, 720);
+    StartRun({}, {Content("abilities/passives/armor_upgrade.json"), Content("abilities/passives/ice_skates.json"),
+                  Content("abilities/passives/recovery.json"), Content("abilities/passives/lifesteal.json")},
+             100);
+    engine::Random::Script({0.0f, 0.0f, 0.0f, 0.0f, 0.0f});
+    OpenOffer();
+    ASSERT_EQ(ShownCards(), 4u);
+    Frames(60);  // every card has popped in
+
+    // The icon's own disc colour, by ability.
+    const std::map<std::string, uint32_t> iconColour = {
+        {"Iron Plate", 0x4a5366}, {"Ice Skates", 0x1f4f7a}, {"Regeneration", 0x1f5e2a}, {"Blood Pact", 0x5e0f24}};
+    Png shots[2];
+    const char* locales[] = {"en", "de"};
+    for (int l = 0; l < 2; ++l) {
+        ASSERT_TRUE(engine::LocalizationSettings::SetSelectedLocale(locales[l]));
+        engine::LocalizationSettings::Update();
+        const std::string path = std::string(NOCTHAR_TEST_BINARY_DIR) + "/ability_dialog_" + locales[l] + "_" +
+                                 std::to_string(::getpid()) + ".png";
+        std::filesystem::remove(path);
+        engine::Graphics::CaptureNextFrame(path);
+        Frame();
+        ASSERT_TRUE(shots[l].Load(path)) << path;
+        if (!std::getenv("NOCTHAR_KEEP_CAPTURES")) std::filesystem::remove(path);
+        ASSERT_EQ(shots[l].w, 1280);
+        ASSERT_EQ(shots[l].h, 720);
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        // The row of cards (230 x 330, 20 apart) centred 20 pixels above the middle.
+        const int x0 = 150 + 250 * static_cast<int>(i), x1 = x0 + 230, y0 = 175, y1 = 505;
+        const std::string name = dialog->DisplayedAbilities()[i]->GetGameObject()->Name();
+        for (const Png& shot : shots) {
+            EXPECT_GT(shot.Count(x0, y0, x1, y1, Near(iconColour.at(name))), 400) << name;
+            EXPECT_GT(shot.Count(x0, y0, x1, y1, Near(i == 0 ? 0xffd866 : 0x5a6080)), 300) << i;
+            EXPECT_GT(shot.Count(x0, y0 + 110, x1, y1, Light), 80) << i;  // name, level and description
+        }
+        // Names and descriptions change with the language; frames and icons do not.
+        const int differing = shots[0].Count(x0, y0, x1, y1, [&](const unsigned char* p) {
+            const unsigned char* q = shots[1].At(static_cast<int>(p - shots[0].data.get()) / 4 % 1280,
+                                                 static_cast<int>(p - shots[0].data.get()) / 4 / 1280);
+            return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 60;
+        });
+        EXPECT_GT(differing, 50) << name;
+        EXPECT_EQ(shots[0].Count(x0, y0, x1, y0 + 100, [&](const unsigned char* p) {
+            const size_t k = static_cast<size_t>(p - shots[0].data.get());
+            const unsigned char* q = shots[1].data.get() + k;
+            return p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+        }), 0) << name;
+    }
 }
