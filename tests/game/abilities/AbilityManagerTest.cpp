@@ -137,7 +137,9 @@ TEST_F(AbilityManagerTest, OffersAndReturnsMoveAbilitiesBetweenThePoolsInFastLis
     EXPECT_EQ(Names(abilities->OwnedAbilities()), (List{"D", "B", "A", "C"}));
     ASSERT_EQ(abilities->abilityContainer.size(), 4u);
     for (AbilityContainer* slot : abilities->abilityContainer)
-        if (slot->AbilityImage()->GetSprite() == offer[0]->Image()) EXPECT_EQ(slot->LevelText()->Text(), "lv. 2");
+        if (slot->AbilityImage()->GetSprite() == offer[0]->Image()) {
+            EXPECT_EQ(slot->LevelText()->Text(), "lv. 2");
+        }
 }
 
 TEST_F(AbilityManagerTest, ANewAbilityPickedGetsItsSlotWhenItsOfferComesBack) {
