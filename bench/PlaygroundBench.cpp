@@ -23,6 +23,7 @@
 #include "engine/core/Transform.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/MainCharacter.hpp"
+#include "game/battle/monsters/Monster.hpp"
 #include "game/battle/pools/MonsterPool.hpp"
 #include "game/run/StatsManager.hpp"
 #include "game/scenes/PlaygroundDirector.hpp"
@@ -54,8 +55,10 @@ Stats Summarise(std::vector<double> v) {
 
 // The same bodies in Box2D alone: monster legs (colliding with each other and the
 // player), a sensor hitbox on each that touches nothing, the player, all chasing as
-// the monsters do; the nearest ones within reach go back to the spawn outline at the
-// playground's strike beat, as kills and respawns do.
+// the monsters do. During the warm-up those within reach go back to the spawn outline
+// at the playground's strike beat, as kills and respawns do; for the measured slices
+// the world takes the engine's crowd as it stands (Mirror), so that both step the
+// same bodies in the same places.
 class BareWorld {
 public:
     BareWorld(int count, int strikeTargets, float strikeRadius)
@@ -116,8 +119,28 @@ public:
             if (len > 1e-5f) d *= 1.0f / len;
             b->SetLinearVelocity(b->GetLinearVelocity() + (ACCELERATION * DT) * d);
         }
-        if (step_ % 5 == 0) Respawn(p);
+        if (step_ % 5 == 0 && !mirrored_) Respawn(p);
         world_.Step(DT, 8, 3);
+    }
+
+    // Takes the engine world's places and speeds: the living monsters' bodies and the
+    // character's; bodies beyond the living count wait far off, switched off.
+    void Mirror(Nocthar::EntityManager& manager, Nocthar::MainCharacter& character) {
+        size_t i = 0;
+        for (Nocthar::Monster* m : manager.LivingMonsters()) {
+            if (i == bodies_.size()) break;
+            b2Body* b = bodies_[i++];
+            const engine::Vector2 p = m->Body()->Position(), v = m->Body()->Velocity();
+            b->SetEnabled(true);
+            b->SetTransform(b2Vec2(p.x, p.y), 0);
+            b->SetLinearVelocity(b2Vec2(v.x, v.y));
+            b->SetLinearDamping(m->Body()->LinearDrag());
+        }
+        for (; i < bodies_.size(); ++i) bodies_[i]->SetEnabled(false);
+        const engine::Vector2 p = character.GetTransform()->Position().XY(), v = character.Velocity();
+        player_->SetTransform(b2Vec2(p.x, p.y), 0);
+        player_->SetLinearVelocity(b2Vec2(v.x, v.y));
+        mirrored_ = true;
     }
 
 private:
@@ -151,6 +174,7 @@ private:
     int targets_;
     float radius_;
     int step_ = 0;
+    bool mirrored_ = false;
 };
 
 struct Result {
@@ -196,6 +220,11 @@ Result Run(int monsters) {
     const int killsBefore = stats->MonstersKilled();
     uint64_t allocations = 0;
     for (int done = 0; done < MEASURED; done += SLICE) {
+        // The bare world takes the crowd as it stands, settles its new contacts over
+        // two untimed steps, then steps a slice.
+        bare.Mirror(*manager, *player);
+        bare.Step();
+        bare.Step();
         for (int i = 0; i < SLICE; ++i) {
             const auto a = Clock::now();
             bare.Step();
