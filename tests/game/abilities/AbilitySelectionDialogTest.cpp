@@ -193,12 +193,35 @@ TEST_F(AbilitySelectionDialogTest, TheStickStepsOncePerCooldownOnlyWithAJoystick
     EXPECT_EQ(abilities->OwnedAbilities().Count(), 1);
 }
 
-TEST_F(AbilitySelectionDialogTest, ACardsOwnButtonPicksItForTouchAndPointer) {
+TEST_F(AbilitySelectionDialogTest, ATapOrAClickOnACardPicksIt) {
+    engine::Screen::SetSize(1280, 720);
     ThreeNew();
     OpenOffer();
-    Ability* third = dialog->DisplayedAbilities()[2];
-    Card(2)->GetComponent<engine::Button>()->OnClick().Invoke();
-    EXPECT_TRUE(third->Owned());
+    Frames(40);  // popped in
+    // Three cards of 230 x 330, 20 apart, centred 20 pixels above the middle; the
+    // third one's centre, in screen pixels from the bottom left.
+    const engine::Vector2 third{640 + 250, 380};
+    Ability* ability = dialog->DisplayedAbilities()[2];
+    ScriptedInput::SetPointer(0, third, true);
+    Frame();
+    EXPECT_FALSE(ability->Owned());  // a press alone does not pick
+    ScriptedInput::SetPointer(0, third, false);
+    Frame();
+    EXPECT_TRUE(ability->Owned());
+    EXPECT_FALSE(dialog->MenuOpen());
+
+    // The mouse picks alike, on the next offer.
+    engine::Random::Script({0.9f, 0.0f, 0.0f, 0.0f});
+    OpenOffer();
+    Frames(40);
+    Ability* first = dialog->DisplayedAbilities()[0];
+    const int32_t before = first->Level();
+    const engine::Vector2 firstCard{640 - 250, 380};
+    ScriptedInput::SetPointer(-1, firstCard, true);
+    Frame();
+    ScriptedInput::SetPointer(-1, firstCard, false);
+    Frame();
+    EXPECT_EQ(first->Level(), before + 1);
     EXPECT_FALSE(dialog->MenuOpen());
 }
 
