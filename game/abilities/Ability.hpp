@@ -6,6 +6,11 @@
 // A kind of ability is a component registered by name (ENGINE_REGISTER_COMPONENT), so
 // that a template in content can carry it; the manager makes one instance of every
 // template the level offers and never needs to know the kind.
+//
+// The character's death destroys the owned abilities while monsters, the character
+// and the pools may still know them: an ability listens only through Event::Add with
+// itself (or AddOwned), so that its listeners die with it, and the manager forgets it
+// and its values when its object goes.
 #include <cstdint>
 #include <string>
 #include <vector>
