@@ -1,17 +1,25 @@
 #pragma once
-// The run's keeper of abilities and upgradeable values: the value registry that the
-// global stat upgrades walk, the seventeen in-use counters by which the stat upgrades
-// decide whether they may be offered, and the pool of owned abilities.
+// The run's keeper of abilities and upgradeable values: one instance of every ability
+// the level offers, the pools of owned and not yet owned abilities from which the
+// level-up offers are drawn, the HUD slots of the owned ones, the value registry that
+// the global stat upgrades walk, and the seventeen in-use counters by which the stat
+// upgrades decide whether they may be offered.
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Template.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/abilities/values/IUpgradeableValue.hpp"
 #include "game/foundations/containers/FastList.hpp"
 
 namespace Nocthar {
 
 class Ability;
+class AbilityContainer;
+class Character;
+class EntityManager;
+class LevelBlueprint;
 
 class AbilityManager : public engine::Component {
 public:
@@ -23,6 +31,7 @@ public:
         int32_t Count() const { return abilities.Count(); }
         void Add(Ability* ability);
         void Remove(Ability* ability);
+        bool Contains(Ability* ability) const { return abilities.Contains(ability); }
         auto begin() const { return abilities.begin(); }
         auto end() const { return abilities.end(); }
 
@@ -30,6 +39,23 @@ public:
         FastList<Ability*> abilities;
         float weight = 0;
     };
+
+    // Makes the run's abilities: the character's starting ones, picked at once and
+    // shown in the HUD, then every other ability of the level, unowned. The abilities
+    // are given abilityManager (the run passes this manager).
+    void Init(LevelBlueprint* levelBlueprint, EntityManager* entityManager, Character* playerCharacter,
+              AbilityManager* abilityManager);
+
+    // One level-up offer: three abilities, or with a luck-dependent chance four, drawn
+    // by rarity from the owned and the new abilities that meet their requirements. The
+    // drawn abilities are out of both pools until ReturnAbilities.
+    std::vector<Ability*> SelectAbilities();
+    // Gives an offer back and brings the HUD slots of its owned abilities up to date.
+    void ReturnAbilities(const std::vector<Ability*>& abilities);
+    // Whether an ability in either pool could be offered now.
+    bool HasAvailableAbilities();
+    // The ability's object is going: it leaves whichever pool holds it.
+    void Forget(Ability* ability);
 
     // Remembers itself on the value and keeps it for the stat upgrades; a value of the
     // player's own is counted as in use at once.
@@ -46,7 +72,17 @@ public:
     }
 
     // Destroys the object of every owned ability not out on an offer: all weapons stop.
+    // They leave the owned pool at once, so that a later offer (an ability chest that
+    // a boss opens during its death sequence) never reaches them.
     void DestroyActiveAbilities();
+
+    const WeightedAbilities& NewAbilities() const { return newAbilities; }
+    const WeightedAbilities& OwnedAbilities() const { return ownedAbilities; }
+    std::vector<AbilityContainer*> abilityContainer;
+    engine::RectTransform* abilitiesParent = nullptr;
+    engine::Template* abilityContainerPrefab = nullptr;
+
+    void Reflect(engine::Reflector& r) override;
 
     const FastList<IUpgradeableValue*>& RegisteredUpgradeableValues() const { return registeredUpgradeableValues; }
 
@@ -86,6 +122,20 @@ public:
     void SetRotationSpeedUpgradeablesCount(int32_t n) { rotationSpeedUpgradeablesCount = n; }
 
 private:
+    static WeightedAbilities ExtractAvailableAbilities(WeightedAbilities& pool);
+    static Ability* PullAbility(WeightedAbilities& pool);
+    // Pulls until the pool yields one (a draw equal to the whole weight yields none).
+    static Ability* PullUntilFound(WeightedAbilities& pool);
+    static bool ResolveChance(float chance);
+    float FourthChance() const;
+    float OwnedChance() const;
+    Ability* MakeAbility(const engine::Template& prefab, EntityManager* entityManager, Character* playerCharacter,
+                         AbilityManager* givenManager);
+    void ShowInSlot(Ability* ability);
+
+    LevelBlueprint* levelBlueprint = nullptr;
+    Character* playerCharacter = nullptr;
+    WeightedAbilities newAbilities;
     WeightedAbilities ownedAbilities;
     FastList<IUpgradeableValue*> registeredUpgradeableValues;
 

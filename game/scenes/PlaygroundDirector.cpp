@@ -11,6 +11,10 @@
 #include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/ScriptedInput.hpp"
+#include "game/abilities/Ability.hpp"
+#include "game/abilities/AbilityCard.hpp"
+#include "game/abilities/AbilityManager.hpp"
+#include "game/abilities/AbilitySelectionDialog.hpp"
 #include "game/battle/Character.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/InfiniteBackground.hpp"
@@ -33,8 +37,15 @@ void PlaygroundDirector::Begin(LevelBlueprint* levelBlueprint, EntityManager* ma
     camera = cam;
     timer = clock;
     if (background && character) background->Init(level ? level->backgroundTexture : nullptr, character->GetTransform());
-    if (entityManager) entityManager->Init(level, character, nullptr, stats, background, nullptr);
-    if (character) character->Init(entityManager, nullptr, stats, 0, 0, 0, 0);
+    // The abilities before the character, so that the character's own values come
+    // after theirs in the registry; the dialog after both.
+    if (abilityManager) abilityManager->Init(level, entityManager, character, abilityManager);
+    if (entityManager) entityManager->Init(level, character, nullptr, stats, background, abilitySelectionDialog);
+    if (character) {
+        character->abilitySelectionDialog = abilitySelectionDialog;
+        character->Init(entityManager, abilityManager, stats, 0, 0, 0, 0);
+    }
+    if (abilitySelectionDialog) abilitySelectionDialog->Init(abilityManager, entityManager, character);
     spawnedByGroup.assign(level ? level->monsters.size() : 0, 0);
     livingByGroup.reserve(spawnedByGroup.size());
     struck.reserve(256);
@@ -42,6 +53,7 @@ void PlaygroundDirector::Begin(LevelBlueprint* levelBlueprint, EntityManager* ma
 
 void PlaygroundDirector::OnUpdate() {
     if (!entityManager || !character) return;
+    if (scriptedExperience > 0) ScriptedLevelUps();
     runTime += engine::Time::DeltaTime();
     if (timer) timer->SetTime(runTime);
     if (directMovement) {
@@ -56,6 +68,29 @@ void PlaygroundDirector::OnUpdate() {
         strikeClock = engine::Mathf::Repeat(strikeClock, strikeInterval);
         Strike();
     }
+}
+
+void PlaygroundDirector::ScriptedLevelUps() {
+    // Experience in half-second lumps, on game time: none while an offer is up.
+    experienceClock += engine::Time::DeltaTime();
+    if (experienceClock >= 0.5f) {
+        experienceClock = engine::Mathf::Repeat(experienceClock, 0.5f);
+        character->GainExp(scriptedExperience * 0.5f);
+    }
+    AbilitySelectionDialog* dialog = abilitySelectionDialog;
+    if (!dialog || !dialog->MenuOpen() || dialog->IsPopulating()) return;
+    // A key tapped now is read in the next frame; wait for it to be taken.
+    if (pickFrame >= 0 && engine::Time::FrameCount() <= pickFrame + 1) return;
+    const std::vector<Ability*>& offer = dialog->DisplayedAbilities();
+    size_t pick = 0;
+    for (size_t i = 1; i < offer.size() && i < 4; ++i)
+        if (offer[i]->Level() < offer[pick]->Level()) pick = i;
+    if (offer.empty()) return;
+    static const engine::KeyCode KEYS[] = {engine::KeyCode::Alpha1, engine::KeyCode::Alpha2, engine::KeyCode::Alpha3,
+                                           engine::KeyCode::Alpha4};
+    engine::ScriptedInput::TapKey(KEYS[pick]);
+    pickFrame = engine::Time::FrameCount();
+    ++scriptedPicks;
 }
 
 void PlaygroundDirector::OnLateUpdate() {

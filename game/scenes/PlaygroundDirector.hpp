@@ -18,6 +18,8 @@
 
 namespace Nocthar {
 
+class AbilityManager;
+class AbilitySelectionDialog;
 class Character;
 class EntityManager;
 class InfiniteBackground;
@@ -45,6 +47,16 @@ public:
         strikeTargets = targets;
     }
     void SetHitSound(engine::AudioClip* clip) { hitSound = clip; }
+    // The run's abilities and their dialog, set up by Begin in the run's order.
+    void SetAbilities(AbilityManager* manager, AbilitySelectionDialog* dialog) {
+        abilityManager = manager;
+        abilitySelectionDialog = dialog;
+    }
+    // Scripted runs: experience at a steady rate, and every level-up offer answered
+    // by a number key for the card of the least picked ability, so that the picks
+    // spread over every ability that can be offered.
+    void SetScriptedLevelUps(float experiencePerSecond) { scriptedExperience = experiencePerSecond; }
+    int32_t ScriptedPicks() const { return scriptedPicks; }
 
     int32_t Spawned() const { return spawned; }
     int32_t SpawnedOfGroup(size_t group) const { return group < spawnedByGroup.size() ? spawnedByGroup[group] : 0; }
@@ -59,6 +71,7 @@ private:
     engine::Vector2 ScriptedPath() const;
     void SpawnMonsters();
     void Strike();
+    void ScriptedLevelUps();
 
     LevelBlueprint* level = nullptr;
     EntityManager* entityManager = nullptr;
@@ -66,6 +79,12 @@ private:
     engine::Camera* camera = nullptr;
     GameTimer* timer = nullptr;
     engine::AudioClip* hitSound = nullptr;
+    AbilityManager* abilityManager = nullptr;
+    AbilitySelectionDialog* abilitySelectionDialog = nullptr;
+    float scriptedExperience = 0;
+    float experienceClock = 0;
+    int64_t pickFrame = -1;
+    int32_t scriptedPicks = 0;
 
     int32_t targetMonsters = 40;
     float spawnsPerSecond = 8;

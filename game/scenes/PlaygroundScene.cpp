@@ -13,6 +13,10 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/TextLabel.hpp"
+#include "engine/ui/HorizontalLayoutGroup.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/abilities/AbilityManager.hpp"
+#include "game/abilities/AbilitySelectionDialog.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/InfiniteBackground.hpp"
 #include "game/battle/MainCharacter.hpp"
@@ -68,6 +72,19 @@ void PlaygroundScene::Build(engine::Scene&) {
     auto* stats = Place<StatsManager>("battle/templates/hud_stats.json", hud);
     auto* clock = Place<GameTimer>("battle/templates/hud_clock.json", hud);
 
+    // The owned abilities' slots in a row under the experience bar.
+    auto* slots = engine::GameObject::Create("Abilities", hud);
+    auto* slotsRect = slots->AddComponent<engine::RectTransform>();
+    slotsRect->SetAnchors({0, 1}, {0, 1});
+    slotsRect->SetPivot({0, 1});
+    slotsRect->SetAnchoredPosition({12, -22});
+    slotsRect->SetSizeDelta({600, 56});
+    slots->AddComponent<engine::HorizontalLayoutGroup>()->SetSpacing(6);
+    auto* abilities = engine::GameObject::Create("AbilityManager")->AddComponent<AbilityManager>();
+    abilities->abilitiesParent = slotsRect;
+    abilities->abilityContainerPrefab = engine::AssetDatabase::Load<engine::Template>(ABILITY_SLOT);
+    auto* dialog = Place<AbilitySelectionDialog>(ABILITY_DIALOG, hud);
+
     auto* character = Place<MainCharacter>("battle/templates/player.json", nullptr);
     if (character) {
         character->healthBar = health;
@@ -80,6 +97,7 @@ void PlaygroundScene::Build(engine::Scene&) {
 
     auto* director = engine::GameObject::Create("Playground")->AddComponent<PlaygroundDirector>();
     director->SetScriptedMovement(engine::Application::IsHeadless());
+    director->SetAbilities(abilities, dialog);
     director->SetHitSound(engine::AssetDatabase::Load<engine::AudioClip>("battle/audio/monster_hit.json"));
     if (!level || !character || !entities) {
         engine::Log::Error("Playground: the level, the character or the entity manager is missing");

@@ -14,6 +14,9 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/render/Material.hpp"
+#include "game/abilities/Ability.hpp"
+#include "game/abilities/AbilityManager.hpp"
+#include "game/abilities/AbilitySelectionDialog.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/MainCharacter.hpp"
 #include "game/battle/monsters/Monster.hpp"
@@ -99,6 +102,42 @@ TEST_F(PlaygroundTest, AMinuteAmongEveryKindOfMonster) {
     EXPECT_LT(player->CurrentHealth(), player->MaxHealth()) << "monsters reached the character";
     EXPECT_GE(manager->GetActiveMonsterCount(), 35) << "kept near the target of 40";
     EXPECT_LE(manager->GetActiveMonsterCount(), 40);
+    for (const auto& e : log.Entries())
+        if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
+}
+
+// A minute with experience coming in steadily: every level-up opens the dialog, which
+// stops the field, and a number key picks the least picked ability on offer.
+TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
+    engine::Random::Seed(11);
+    if (engine::SceneManager::BuildIndexOf("playground") < 0)
+        engine::SceneManager::Register(PlaygroundScene::BUILD_INDEX, PlaygroundScene::NAME, &PlaygroundScene::Build);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(PlaygroundScene::BUILD_INDEX));
+    auto* director = engine::SceneManager::FindObjectOfType<PlaygroundDirector>();
+    auto* player = engine::SceneManager::FindObjectOfType<MainCharacter>();
+    auto* abilities = engine::SceneManager::FindObjectOfType<AbilityManager>();
+    ASSERT_TRUE(director && player && abilities);
+    AbilitySelectionDialog* dialog = player->abilitySelectionDialog;
+    ASSERT_NE(dialog, nullptr);
+    director->SetScriptedLevelUps(40);
+    int framesStopped = 0;
+    for (int frame = 0; frame < MINUTE; ++frame) {
+        Frame(1.0 / 60.0);
+        framesStopped += dialog->MenuOpen() ? 1 : 0;
+    }
+    EXPECT_GE(player->CurrentLevel(), 13);
+    EXPECT_GE(director->ScriptedPicks(), 12);
+    EXPECT_GT(framesStopped, 12 * 2);
+    // The healers and the player's own stats can be offered without weapons; the
+    // weapon stats wait for a weapon that has them.
+    std::set<std::string> picked;
+    for (Ability* a : abilities->OwnedAbilities()) picked.insert(a->GetGameObject()->Name());
+    for (const char* name : {"Iron Plate", "Ice Skates", "Blood Pact", "Regeneration"})
+        EXPECT_TRUE(picked.count(name)) << name;
+    for (const char* name : {"Whetstone", "Wide Reach", "Hourglass", "Heavy Fist", "Twin Quiver", "Hawk Feather"})
+        EXPECT_FALSE(picked.count(name)) << name;
+    EXPECT_GE(abilities->abilityContainer.size(), 4u);
+    EXPECT_GT(player->MovementSpeed()->Value(), player->Blueprint()->movespeed);
     for (const auto& e : log.Entries())
         if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
 }
