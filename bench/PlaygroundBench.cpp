@@ -178,6 +178,7 @@ Result Run(int monsters) {
     director->SetTargetMonsters(monsters);
     director->SetSpawnsPerSecond(0);
     director->SetHitSound(nullptr);
+    director->SetLootInterval(0);  // chest loot is made and destroyed, not pooled
     director->SetStrike(0.1f, radius, targets);
     player->GainHealth(0);
 
