@@ -102,9 +102,9 @@ private:
     float strikeDamageMin = 3;
     float strikeDamageMax = 9;
     float strikeKnockback = 1.5f;
-    float lootInterval = 5;
+    float lootInterval = 4;
     float coinInterval = 1.5f;
-    float itemUseInterval = 3;
+    float itemUseInterval = 4;
     int32_t lyingLootMax = 3;
 
     float spawnBudget = 0;
