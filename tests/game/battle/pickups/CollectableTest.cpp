@@ -7,6 +7,9 @@
 
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/QuadRenderer.hpp"
+#include "game/battle/InfiniteBackground.hpp"
 #include "game/battle/pickups/PickupTestSupport.hpp"
 
 using namespace Nocthar;
@@ -196,6 +199,36 @@ TEST_F(CollectableTest, TheMagnetPullsMagneticItemsButLeavesThoseItsSlotRefuses)
     EXPECT_EQ(stats->CoinsGained(), 2);
     EXPECT_FLOAT_EQ(player->CurrentExp(), 1);
     EXPECT_FALSE(magnetRef) << "destroyed once used";
+}
+
+// The magnet's pull runs a shockwave over the ground out to half the screen's diagonal.
+TEST_F(CollectableTest, TheMagnetSendsTheShockwaveOverTheBackground) {
+    engine::Material material;
+    auto* go = engine::GameObject::Create("Background");
+    go->SetActive(false);
+    go->AddComponent<engine::QuadRenderer>();
+    auto* background = go->AddComponent<InfiniteBackground>();
+    background->SetBackgroundMaterial(&material);
+    go->SetActive(true);
+    background->Init(nullptr, player->GetTransform());
+    manager->Init(&level, player, inventory, stats, background, nullptr);
+    ExpGem* gem = Gem({4, 0});
+    Loot<Magnet>(magnetTemplate, {0, 0})->Use();
+    EXPECT_TRUE(gem->BeingCollected());
+    float widest = 0;
+    int frames = 0;
+    for (; frames < 120; ++frames) {
+        Frame(DT);
+        const float r = material.GetFloat("_Shockwave");
+        if (r == 0 && widest > 0) break;
+        widest = std::max(widest, r);
+    }
+    const float halfDiagonal = std::sqrt(20.0f * 20.0f + 10.0f * 10.0f) / 2;
+    EXPECT_GE(widest, halfDiagonal);
+    EXPECT_LT(widest, halfDiagonal + InfiniteBackground::SHOCKWAVE_SPEED * DT * 2);
+    EXPECT_NEAR(frames * DT, halfDiagonal / InfiniteBackground::SHOCKWAVE_SPEED, 3 * DT);
+    engine::Destroy(go);
+    Frame(DT);
 }
 
 TEST_F(CollectableTest, TheBombHitsWhatIsOnScreenUnderAFlashThatRunsOnUnscaledTime) {
