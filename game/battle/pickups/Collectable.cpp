@@ -46,6 +46,11 @@ void Collectable::Setup(bool spawnAnimation, bool collectableDuringSpawn) {
     if (spawnAnimation) StartRoutine(SpawnAnimation());
 }
 
+void Collectable::OnDestroy() {
+    EntityManager* manager = Manager();
+    if (manager && manager->MagneticCollectables().Contains(this)) manager->MagneticCollectables().Remove(this);
+}
+
 void Collectable::Touch(engine::Collider2D* other) {
     Character* player = Player();
     if (player && other && other == player->CollectableCollider()) Collect(CollectionMode::FromGround);

@@ -50,6 +50,9 @@ public:
     virtual engine::Routine SpawnAnimation();
     virtual engine::Routine ChestAnimation();
 
+    // An item that goes while listed as magnetic leaves the list, so that no magnet
+    // reaches for it afterwards.
+    void OnDestroy() override;
     void OnTriggerEnter(engine::Collider2D* other) override { Touch(other); }
     void OnTriggerStay(engine::Collider2D* other) override { Touch(other); }
     void Reflect(engine::Reflector& r) override;

@@ -201,6 +201,18 @@ TEST_F(CollectableTest, TheMagnetPullsMagneticItemsButLeavesThoseItsSlotRefuses)
     EXPECT_FALSE(magnetRef) << "destroyed once used";
 }
 
+TEST_F(CollectableTest, AMagneticItemDestroyedOnTheFieldLeavesTheMagnetsList) {
+    auto* item = Loot<Health>(healthTemplate, {5, 5});
+    item->SetMagnetic(true);
+    item->Setup(false, true);
+    ASSERT_TRUE(manager->MagneticCollectables().Contains(item));
+    engine::Destroy(item->GetGameObject());
+    Frame(DT);
+    EXPECT_EQ(manager->MagneticCollectables().Count(), 0);
+    manager->CollectAllCoinsAndGems();  // reaches for nothing that is gone
+    Frame(DT);
+}
+
 // The magnet's pull runs a shockwave over the ground out to half the screen's diagonal.
 TEST_F(CollectableTest, TheMagnetSendsTheShockwaveOverTheBackground) {
     engine::Material material;
