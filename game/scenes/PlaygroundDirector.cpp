@@ -189,7 +189,7 @@ void PlaygroundDirector::DropLoot() {
     engine::GameObject* go = tmpl ? engine::Instantiate(*tmpl, lootParent ? lootParent->GetTransform() : nullptr) : nullptr;
     auto* item = go ? go->GetComponent<Collectable>() : nullptr;
     if (!item) return;
-    const Vector2 at = character->GetTransform()->Position().XY() + engine::Random::UnitDirection() * engine::Random::Range(0.7f, 1.4f);
+    const Vector2 at = character->GetTransform()->Position().XY() + engine::Random::UnitDirection() * engine::Random::Range(0.3f, 0.5f);
     item->Init(entityManager, character);
     item->GetTransform()->SetPosition({at, 0});
     item->Setup(true, true);

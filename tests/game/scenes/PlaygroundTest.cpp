@@ -4,6 +4,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -82,6 +83,7 @@ TEST_F(PlaygroundTest, AMinuteAmongEveryKindOfMonster) {
     std::vector<ExpGem*> gems;
     float lastExpFill = 0;
     int framesWithGemInFlight = 0, expRises = 0, framesHoldingItems = 0;
+    float lowestHealth = player->MaxHealth();
 
     std::set<Monster*> living, previous;
     int spawnsSeen = 0, spawnsOnScreen = 0, framesWithFlash = 0;
@@ -98,6 +100,7 @@ TEST_F(PlaygroundTest, AMinuteAmongEveryKindOfMonster) {
         bool holding = false;
         for (InventorySlot* slot : inventory->InventorySlots()) holding |= slot->StoredCount() > 0;
         framesHoldingItems += holding;
+        lowestHealth = std::min(lowestHealth, player->CurrentHealth());
         living.clear();
         bool flash = false;
         for (Monster* m : manager->LivingMonsters()) {
@@ -117,18 +120,22 @@ TEST_F(PlaygroundTest, AMinuteAmongEveryKindOfMonster) {
     EXPECT_GT(stats->MonstersKilled(), 50);
     EXPECT_GT(framesWithFlash, 100);
     EXPECT_GT(manager->TextPool()->CountAll(), 0);
-    EXPECT_LT(player->CurrentHealth(), player->MaxHealth()) << "monsters reached the character";
+    // Healing from the inventory may have made up for it by the end.
+    EXPECT_LT(lowestHealth, player->MaxHealth()) << "monsters reached the character";
     EXPECT_GE(manager->GetActiveMonsterCount(), 35) << "kept near the target of 40";
     EXPECT_LE(manager->GetActiveMonsterCount(), 40);
     // Pick-ups: gems drop and fly in, the experience rises, coins are counted, loot is
     // stored in the HUD's slots and used from there.
     EXPECT_GT(framesWithGemInFlight, 600);
-    EXPECT_GT(expRises, 50);
+    EXPECT_GT(expRises, 80);
     EXPECT_GE(player->CurrentLevel(), 3);
     EXPECT_GT(stats->CoinsGained(), 10);
-    EXPECT_GE(director->LootDropped(), 5);
-    EXPECT_GT(framesHoldingItems, 120);
-    EXPECT_GE(director->ItemUsesPressed(), 3);
+    EXPECT_GE(director->LootDropped(), 10);
+    EXPECT_GT(framesHoldingItems, 1200);
+    EXPECT_GE(director->ItemUsesPressed(), 8);
+    // Every gem the pool made is still its own: none was lost or made elsewhere.
+    gems.clear();
+    gemPool->GetGameObject()->GetComponentsInChildren<ExpGem>(gems, true);
     EXPECT_EQ(gemPool->CountAll(), static_cast<int>(gems.size()));
     for (const auto& e : log.Entries())
         if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
