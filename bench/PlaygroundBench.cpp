@@ -6,7 +6,7 @@
 // character, and a magnet every two seconds collects the field. Prints p50, p99 and the
 // worst frame, and the heap allocations of the measured frames after the warm-up.
 //
-//   bench_PlaygroundBench [warm-up frames] [measured frames]
+//   bench_PlaygroundBench [warm-up frames] [measured frames] [monsters]
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -24,6 +24,8 @@
 #include "engine/core/Transform.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/MainCharacter.hpp"
+#include "game/battle/monsters/Monster.hpp"
+#include "game/battle/pools/MonsterPool.hpp"
 #include "game/run/StatsManager.hpp"
 #include "game/scenes/PlaygroundDirector.hpp"
 #include "game/scenes/PlaygroundScene.hpp"
@@ -57,8 +59,10 @@ Stats Summarise(std::vector<double> v) {
 
 // The same bodies in Box2D alone: monster legs (colliding with each other and the
 // player), a sensor hitbox on each that touches nothing, the player, all chasing as
-// the monsters do; the nearest ones within reach go back to the spawn outline at the
-// playground's strike beat, as kills and respawns do.
+// the monsters do. During the warm-up those within reach go back to the spawn outline
+// at the playground's strike beat, as kills and respawns do; for the measured slices
+// the world takes the engine's crowd as it stands (Mirror), so that both step the
+// same bodies in the same places.
 class BareWorld {
 public:
     BareWorld(int count, int strikeTargets, float strikeRadius)
@@ -107,7 +111,8 @@ public:
     void Step() {
         const float t = static_cast<float>(step_++) * DT;
         const bool standing = std::fmod(t, 10.0f) >= 8.0f;
-        const b2Vec2 stick = standing ? b2Vec2(0, 0) : b2Vec2(std::cos(0.6f * t), std::sin(0.6f * t));
+        b2Vec2 stick = standing ? b2Vec2(0, 0) : b2Vec2(std::cos(0.6f * t) + 0.35f, std::sin(0.6f * t));
+        if (!standing) stick.Normalize();
         b2Vec2 pv = player_->GetLinearVelocity();
         player_->SetLinearVelocity(pv + DT * 40.0f * stick);
         player_->SetLinearDamping(40.0f / (1.6f * 1.6f));
@@ -118,8 +123,28 @@ public:
             if (len > 1e-5f) d *= 1.0f / len;
             b->SetLinearVelocity(b->GetLinearVelocity() + (ACCELERATION * DT) * d);
         }
-        if (step_ % 5 == 0) Respawn(p);
+        if (step_ % 5 == 0 && !mirrored_) Respawn(p);
         world_.Step(DT, 8, 3);
+    }
+
+    // Takes the engine world's places and speeds: the living monsters' bodies and the
+    // character's; bodies beyond the living count wait far off, switched off.
+    void Mirror(Nocthar::EntityManager& manager, Nocthar::MainCharacter& character) {
+        size_t i = 0;
+        for (Nocthar::Monster* m : manager.LivingMonsters()) {
+            if (i == bodies_.size()) break;
+            b2Body* b = bodies_[i++];
+            const engine::Vector2 p = m->Body()->Position(), v = m->Body()->Velocity();
+            b->SetEnabled(true);
+            b->SetTransform(b2Vec2(p.x, p.y), 0);
+            b->SetLinearVelocity(b2Vec2(v.x, v.y));
+            b->SetLinearDamping(m->Body()->LinearDrag());
+        }
+        for (; i < bodies_.size(); ++i) bodies_[i]->SetEnabled(false);
+        const engine::Vector2 p = character.GetTransform()->Position().XY(), v = character.Velocity();
+        player_->SetTransform(b2Vec2(p.x, p.y), 0);
+        player_->SetLinearVelocity(b2Vec2(v.x, v.y));
+        mirrored_ = true;
     }
 
 private:
@@ -153,13 +178,14 @@ private:
     int targets_;
     float radius_;
     int step_ = 0;
+    bool mirrored_ = false;
 };
 
 struct Result {
     int monsters;
     Stats engineFrame, bareStep;
     double allocationsPerFrame;
-    int living, kills;
+    int living, kills, pooled;
 };
 
 Result Run(int monsters) {
@@ -178,11 +204,12 @@ Result Run(int monsters) {
     // more of them in a bigger crowd. The character cannot die: the frame stays the
     // same kind of frame to the end.
     const int targets = std::max(3, monsters / 50);
-    const float radius = 3.0f;
+    const float radius = 5.5f;
     director->SetTargetMonsters(monsters);
     director->SetSpawnsPerSecond(0);
     director->SetHitSound(nullptr);
     director->SetLootInterval(0);  // chest loot is made and destroyed, not pooled
+    director->SetDirectMovement(true);
     director->SetStrike(0.1f, radius, targets);
     player->GainHealth(0);
 
@@ -203,6 +230,11 @@ Result Run(int monsters) {
     const int killsBefore = stats->MonstersKilled();
     uint64_t allocations = 0;
     for (int done = 0; done < MEASURED; done += SLICE) {
+        // The bare world takes the crowd as it stands, settles its new contacts over
+        // two untimed steps, then steps a slice.
+        bare.Mirror(*manager, *player);
+        bare.Step();
+        bare.Step();
         for (int i = 0; i < SLICE; ++i) {
             const auto a = Clock::now();
             bare.Step();
@@ -226,6 +258,8 @@ Result Run(int monsters) {
     r.allocationsPerFrame = static_cast<double>(allocations) / static_cast<double>(engineMs.size());
     r.living = manager->GetActiveMonsterCount();
     r.kills = stats->MonstersKilled() - killsBefore;
+    r.pooled = 0;
+    for (int i = 0; manager->GetMonsterPool(i); ++i) r.pooled += manager->GetMonsterPool(i)->CountAll();
     return r;
 }
 
@@ -242,13 +276,15 @@ int main(int argc, char** argv) {
 
     std::printf("playground frame (logic and physics, no drawing) against a bare Box2D step, %d warm-up and %d measured frames\n",
                 WARMUP, MEASURED);
-    std::printf("%9s %8s | %23s | %23s | %9s | %11s %7s\n", "monsters", "living", "engine p50 / p99 / worst ms",
-                "bare p50 / p99 / worst ms", "p50 ratio", "alloc/frame", "kills");
-    for (int n : {200, 1000, 2000}) {
+    std::printf("%9s %8s | %23s | %23s | %9s | %11s %7s %6s\n", "monsters", "living", "engine p50 / p99 / worst ms",
+                "bare p50 / p99 / worst ms", "p50 ratio", "alloc/frame", "kills", "made");
+    std::vector<int> counts = {200, 1000, 2000};
+    if (argc > 3) counts = {std::atoi(argv[3])};
+    for (int n : counts) {
         const Result r = Run(n);
-        std::printf("%9d %8d | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %9.2f | %11.2f %7d\n", r.monsters, r.living,
+        std::printf("%9d %8d | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %9.2f | %11.2f %7d %6d\n", r.monsters, r.living,
                     r.engineFrame.p50, r.engineFrame.p99, r.engineFrame.worst, r.bareStep.p50, r.bareStep.p99,
-                    r.bareStep.worst, r.engineFrame.p50 / r.bareStep.p50, r.allocationsPerFrame, r.kills);
+                    r.bareStep.worst, r.engineFrame.p50 / r.bareStep.p50, r.allocationsPerFrame, r.kills, r.pooled);
     }
     std::printf("targets: at most 1 ms a frame at 200 monsters; at 2,000 at most 2.0x the bare step; 0 allocations a frame\n");
     engine::Application::Reset();

@@ -18,6 +18,8 @@
 
 class SpatialHashGrid {
 public:
+    static constexpr size_t CELL_RESERVE = 16;
+
     SpatialHashGrid(const std::array<engine::Vector2, 2>& bounds, engine::Vector2Int dimensions);
 
     void InsertClient(ISpatialHashGridClient* client);
@@ -62,4 +64,5 @@ private:
     std::array<engine::Vector2, 2> bounds;
     engine::Vector2Int dimensions;
     int32_t queryIds = 0;
+    std::vector<ISpatialHashGridClient*> rebuildClients;  // scratch of Rebuild
 };
