@@ -181,6 +181,13 @@ engine::Routine Collectable::ChestAnimation() {
 
 void Collectable::PlayCollectSound() const {
     if (!collectSound) return;
+    // Pick-ups that land together (a magnet's haul) chime once: one voice per sound a
+    // frame, so that a pull of the whole field does not pile up voices.
+    static const engine::AudioClip* lastClip = nullptr;
+    static int64_t lastFrame = -1;
+    if (lastClip == collectSound && lastFrame == engine::Time::FrameCount()) return;
+    lastClip = collectSound;
+    lastFrame = engine::Time::FrameCount();
     const engine::Camera* camera = engine::Camera::Main();
     const Vector3 at = camera ? camera->GetTransform()->Position() : GetTransform()->Position();
     engine::AudioSource::PlayClipAtPoint(collectSound, at, SOUND_VOLUME);
