@@ -2,8 +2,9 @@
 // scene, nothing drawn) with 200, 1,000 and 2,000 living monsters that keep dying and
 // coming back from their pools, against a bare Box2D world of the same bodies stepped
 // in the same run. One physics step per frame (frames of 0.02 s), so a frame of each
-// compares with a step of the other. Prints p50, p99 and the worst frame, and the heap
-// allocations of the measured frames after the warm-up.
+// compares with a step of the other. Killed monsters drop gems, coins hop out near the
+// character, and a magnet every two seconds collects the field. Prints p50, p99 and the
+// worst frame, and the heap allocations of the measured frames after the warm-up.
 //
 //   bench_PlaygroundBench [warm-up frames] [measured frames] [monsters]
 #include <algorithm>
@@ -34,6 +35,9 @@ namespace {
 int WARMUP = 3000;
 int MEASURED = 1000;
 constexpr int SLICE = 20;
+// Every two seconds a magnet pulls in every gem and coin on the field: the gems that
+// kills drop away from the character are collected too, so their number levels off.
+constexpr int MAGNET_FRAMES = 100;
 constexpr float DT = 0.02f;
 // As the playground's content: legs, hitbox, speed and acceleration of a monster.
 constexpr float LEGS_RADIUS = 0.27f;
@@ -204,13 +208,19 @@ Result Run(int monsters) {
     director->SetTargetMonsters(monsters);
     director->SetSpawnsPerSecond(0);
     director->SetHitSound(nullptr);
+    director->SetLootInterval(0);  // chest loot is made and destroyed, not pooled
     director->SetDirectMovement(true);
     director->SetStrike(0.1f, radius, targets);
     player->GainHealth(0);
 
     BareWorld bare(monsters, targets, radius);
+    int frame = 0;
+    const auto magnet = [&] {
+        if (++frame % MAGNET_FRAMES == 0) manager->CollectAllCoinsAndGems();
+    };
     for (int i = 0; i < WARMUP; ++i) {
         if (player->CurrentHealth() < player->MaxHealth() * 0.5f) player->GainHealth(player->MaxHealth());
+        magnet();
         engine::Application::RunFrame(DT);
         bare.Step();
     }
@@ -234,6 +244,7 @@ Result Run(int monsters) {
             if (player->CurrentHealth() < player->MaxHealth() * 0.5f) player->GainHealth(player->MaxHealth());
             const uint64_t before = bench::AllocationCount();
             const auto a = Clock::now();
+            magnet();
             engine::Application::RunFrame(DT);
             const auto b = Clock::now();
             allocations += bench::AllocationCount() - before;

@@ -11,7 +11,9 @@
 // Hold one for anything kept past the call that handed it over: a target, an owner, a
 // pooled object a spawner keeps track of, a subscriber's source. Check it (Get) every
 // time before use. A pointer used only within one call needs none.
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <type_traits>
 
 #include "engine/core/Component.hpp"
@@ -44,6 +46,10 @@ public:
     bool operator==(const ObjectRef& o) const {
         return target_ == o.target_ && slot_ == o.slot_ && generation_ == o.generation_;
     }
+    // Stable for a capture, fresh or stale, so that references can key a hash table.
+    size_t Hash() const {
+        return std::hash<const void*>{}(target_) ^ (static_cast<size_t>(generation_) * 0x9e3779b97f4a7c15ULL);
+    }
 
 private:
     T* target_ = nullptr;
@@ -52,3 +58,8 @@ private:
 };
 
 }  // namespace engine
+
+template <class T>
+struct std::hash<engine::ObjectRef<T>> {
+    size_t operator()(const engine::ObjectRef<T>& ref) const noexcept { return ref.Hash(); }
+};

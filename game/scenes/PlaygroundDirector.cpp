@@ -15,10 +15,15 @@
 #include "game/abilities/AbilityCard.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/abilities/AbilitySelectionDialog.hpp"
+#include "engine/ui/Button.hpp"
 #include "game/battle/Character.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/InfiniteBackground.hpp"
 #include "game/battle/monsters/Monster.hpp"
+#include "game/battle/pickups/Collectable.hpp"
+#include "game/battle/pickups/Inventory.hpp"
+#include "game/battle/pickups/InventorySlot.hpp"
+#include "game/foundations/items/CoinType.hpp"
 #include "game/run/GameTimer.hpp"
 #include "game/run/StatsManager.hpp"
 
@@ -37,15 +42,20 @@ void PlaygroundDirector::Begin(LevelBlueprint* levelBlueprint, EntityManager* ma
     camera = cam;
     timer = clock;
     if (background && character) background->Init(level ? level->backgroundTexture : nullptr, character->GetTransform());
+    if (inventory) inventory->Init();
     // The abilities before the character, so that the character's own values come
     // after theirs in the registry; the dialog after both.
     if (abilityManager) abilityManager->Init(level, entityManager, character, abilityManager);
-    if (entityManager) entityManager->Init(level, character, nullptr, stats, background, abilitySelectionDialog);
+    if (entityManager) entityManager->Init(level, character, inventory, stats, background, abilitySelectionDialog);
     if (character) {
         character->abilitySelectionDialog = abilitySelectionDialog;
         character->Init(entityManager, abilityManager, stats, 0, 0, 0, 0);
     }
     if (abilitySelectionDialog) abilitySelectionDialog->Init(abilityManager, entityManager, character);
+    if (entityManager && level) entityManager->SpawnGemsAroundPlayer(level->initialExpGemCount, level->initialExpGemType);
+    BindInventory();
+    lootParent = engine::GameObject::Create("Loot");
+    lyingLoot.reserve(16);
     spawnedByGroup.assign(level ? level->monsters.size() : 0, 0);
     livingByGroup.reserve(spawnedByGroup.size());
     struck.reserve(256);
@@ -63,6 +73,9 @@ void PlaygroundDirector::OnUpdate() {
         character->Move(ReadMoveInput());
     }
     SpawnMonsters();
+    DropCoin();
+    DropLoot();
+    if (scriptedMovement) ScriptItemUse();
     strikeClock += engine::Time::DeltaTime();
     if (strikeClock >= strikeInterval) {
         strikeClock = engine::Mathf::Repeat(strikeClock, strikeInterval);
@@ -180,6 +193,77 @@ void PlaygroundDirector::Strike() {
     }
 }
 
+// Each slot's button and a key, 1 for the first slot and so on.
+void PlaygroundDirector::BindInventory() {
+    if (!inventory) return;
+    const auto& slots = inventory->InventorySlots();
+    for (size_t i = 0; i < slots.size() && i < 9; ++i) {
+        InventorySlot* slot = slots[i];
+        if (!slot) continue;
+        if (auto* button = slot->GetComponent<engine::Button>()) button->OnClick().Add(slot, &InventorySlot::UseItem);
+        const std::string key(1, static_cast<char>('1' + i));
+        auto action = std::make_unique<engine::InputAction>("UseItem" + key, engine::InputActionType::Button);
+        action->AddBinding("<Keyboard>/" + key);
+        action->started.Add(slot, &InventorySlot::UseItemByButton);
+        action->Enable();
+        itemActions.push_back(std::move(action));
+    }
+}
+
+// A coin hops out a little way from the character, of a kind drawn by its worth.
+void PlaygroundDirector::DropCoin() {
+    if (coinInterval <= 0) return;
+    coinClock += engine::Time::DeltaTime();
+    if (coinClock < coinInterval) return;
+    coinClock = engine::Mathf::Repeat(coinClock, coinInterval);
+    static constexpr CoinType KINDS[] = {CoinType::Bronze1, CoinType::Bronze1, CoinType::Silver2, CoinType::Gold5};
+    const CoinType kind = KINDS[engine::Random::Range(0, 4)];
+    const Vector2 at = character->GetTransform()->Position().XY() + engine::Random::UnitDirection() * engine::Random::Range(1.5f, 3.0f);
+    if (entityManager->SpawnCoin(at, kind, true)) ++coinsDropped;
+}
+
+// Loot of each kind in turn, as a chest opened by someone else would leave it: it hops
+// out and waits on the field, collectable during its hop. A few at most lie about.
+void PlaygroundDirector::DropLoot() {
+    if (lootInterval <= 0 || lootTemplates.empty()) return;
+    lootClock += engine::Time::DeltaTime();
+    if (lootClock < lootInterval) return;
+    lootClock = engine::Mathf::Repeat(lootClock, lootInterval);
+    std::erase_if(lyingLoot, [](const engine::ObjectRef<Collectable>& r) {
+        const Collectable* c = r.Get();
+        return !c || c->BeingCollected();
+    });
+    if (static_cast<int32_t>(lyingLoot.size()) >= lyingLootMax) return;
+    engine::Template* tmpl = lootTemplates[nextLoot++ % lootTemplates.size()];
+    engine::GameObject* go = tmpl ? engine::Instantiate(*tmpl, lootParent ? lootParent->GetTransform() : nullptr) : nullptr;
+    auto* item = go ? go->GetComponent<Collectable>() : nullptr;
+    if (!item) return;
+    const Vector2 at = character->GetTransform()->Position().XY() + engine::Random::UnitDirection() * engine::Random::Range(0.3f, 0.5f);
+    item->Init(entityManager, character);
+    item->GetTransform()->SetPosition({at, 0});
+    item->Setup(true, true);
+    lyingLoot.emplace_back(item);
+    ++lootDropped;
+}
+
+// Presses the key of the next slot that holds something, as a player would.
+void PlaygroundDirector::ScriptItemUse() {
+    if (!inventory) return;
+    itemUseClock += engine::Time::DeltaTime();
+    if (itemUseClock < itemUseInterval) return;
+    itemUseClock = engine::Mathf::Repeat(itemUseClock, itemUseInterval);
+    const auto& slots = inventory->InventorySlots();
+    for (size_t i = 0; i < slots.size() && i < 9; ++i) {
+        if (!slots[i] || slots[i]->StoredCount() == 0) continue;
+        const auto key = static_cast<engine::KeyCode>('1' + i);
+        const int64_t now = engine::Time::FrameCount();
+        engine::ScriptedInput::PressKey(key, now + 1);
+        engine::ScriptedInput::ReleaseKey(key, now + 2);
+        ++itemUsesPressed;
+        return;
+    }
+}
+
 void PlaygroundDirector::Reflect(engine::Reflector& r) {
     r("targetMonsters", targetMonsters);
     r("spawnsPerSecond", spawnsPerSecond);
@@ -190,6 +274,9 @@ void PlaygroundDirector::Reflect(engine::Reflector& r) {
     r("strikeDamageMax", strikeDamageMax);
     r("strikeKnockback", strikeKnockback);
     r("hitSound", hitSound);
+    r("lootInterval", lootInterval);
+    r("coinInterval", coinInterval);
+    r("itemUseInterval", itemUseInterval);
 }
 
 }  // namespace Nocthar

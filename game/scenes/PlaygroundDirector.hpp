@@ -4,15 +4,23 @@
 // monsters within reach of the character at a steady beat (standing in for the weapons, which
 // come with the abilities), and has the camera follow the character.
 //
+// Coins hop out around the character now and then, and chest-like loot (healing, the
+// potion, magnets, bombs) lands near it; the HUD's slots store what they can, used by
+// their buttons or the keys 1 to 4 (a headless run presses them in turn).
+//
 // The character moves by the keyboard (arrows or WASD) and the gamepad's left stick
 // or d-pad; a headless run steers it along a wandering path through the scripted
 // gamepad, so that it reads the same input as a player would.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/core/ObjectRef.hpp"
+#include "engine/core/Template.hpp"
+#include "engine/input/InputAction.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/foundations/blueprints/LevelBlueprint.hpp"
 
@@ -26,6 +34,8 @@ class InfiniteBackground;
 class Monster;
 class StatsManager;
 class GameTimer;
+class Inventory;
+class Collectable;
 
 class PlaygroundDirector : public engine::Component {
 public:
@@ -57,6 +67,16 @@ public:
     // spread over every ability that can be offered.
     void SetScriptedLevelUps(float experiencePerSecond) { scriptedExperience = experiencePerSecond; }
     int32_t ScriptedPicks() const { return scriptedPicks; }
+    // Before Begin: the HUD inventory the run stores items in.
+    void SetInventory(Inventory* hudInventory) { inventory = hudInventory; }
+    void SetLootTemplates(std::vector<engine::Template*> templates) { lootTemplates = std::move(templates); }
+    // Seconds between loot drops and between coin drops (0: none).
+    void SetLootInterval(float seconds) { lootInterval = seconds; }
+    void SetCoinInterval(float seconds) { coinInterval = seconds; }
+
+    int32_t LootDropped() const { return lootDropped; }
+    int32_t CoinsDropped() const { return coinsDropped; }
+    int32_t ItemUsesPressed() const { return itemUsesPressed; }
 
     int32_t Spawned() const { return spawned; }
     int32_t SpawnedOfGroup(size_t group) const { return group < spawnedByGroup.size() ? spawnedByGroup[group] : 0; }
@@ -72,6 +92,10 @@ private:
     void SpawnMonsters();
     void Strike();
     void ScriptedLevelUps();
+    void BindInventory();
+    void DropCoin();
+    void DropLoot();
+    void ScriptItemUse();
 
     LevelBlueprint* level = nullptr;
     EntityManager* entityManager = nullptr;
@@ -85,6 +109,11 @@ private:
     float experienceClock = 0;
     int64_t pickFrame = -1;
     int32_t scriptedPicks = 0;
+    Inventory* inventory = nullptr;
+    std::vector<engine::Template*> lootTemplates;
+    std::vector<std::unique_ptr<engine::InputAction>> itemActions;
+    std::vector<engine::ObjectRef<Collectable>> lyingLoot;
+    engine::GameObject* lootParent = nullptr;
 
     int32_t targetMonsters = 40;
     float spawnsPerSecond = 8;
@@ -96,12 +125,23 @@ private:
     float strikeDamageMin = 3;
     float strikeDamageMax = 9;
     float strikeKnockback = 1.5f;
+    float lootInterval = 4;
+    float coinInterval = 1.5f;
+    float itemUseInterval = 4;
+    int32_t lyingLootMax = 3;
 
     float spawnBudget = 0;
     float strikeClock = 0;
     float runTime = 0;
     int32_t spawned = 0;
     int32_t strikes = 0;
+    float lootClock = 0;
+    float coinClock = 0;
+    float itemUseClock = 0;
+    size_t nextLoot = 0;
+    int32_t lootDropped = 0;
+    int32_t coinsDropped = 0;
+    int32_t itemUsesPressed = 0;
     std::vector<int32_t> spawnedByGroup;
     std::vector<int32_t> livingByGroup;
     std::vector<Monster*> struck;  // kept to walk without allocating

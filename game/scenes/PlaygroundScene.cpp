@@ -11,6 +11,7 @@
 #include "engine/core/Template.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/TextLabel.hpp"
 #include "engine/ui/HorizontalLayoutGroup.hpp"
@@ -20,6 +21,7 @@
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/InfiniteBackground.hpp"
 #include "game/battle/MainCharacter.hpp"
+#include "game/battle/pickups/Inventory.hpp"
 #include "game/foundations/blueprints/CharacterBlueprint.hpp"
 #include "game/foundations/blueprints/LevelBlueprint.hpp"
 #include "game/menu/CrossSceneData.hpp"
@@ -71,6 +73,7 @@ void PlaygroundScene::Build(engine::Scene&) {
     auto* exp = Place<PointBar>("battle/templates/hud_exp_bar.json", hud);
     auto* stats = Place<StatsManager>("battle/templates/hud_stats.json", hud);
     auto* clock = Place<GameTimer>("battle/templates/hud_clock.json", hud);
+    auto* inventory = Place<Inventory>("battle/templates/hud_inventory.json", hud);
 
     // The owned abilities' slots in a row under the experience bar.
     auto* slots = engine::GameObject::Create("Abilities", hud);
@@ -94,11 +97,22 @@ void PlaygroundScene::Build(engine::Scene&) {
                 character->levelText = levelObject->GetComponent<engine::TextLabel>();
     }
     auto* entities = Place<EntityManager>("battle/templates/entity_manager.json", nullptr);
+    // The bomb's flash covers the view: it travels with the camera, idle until a bomb.
+    if (entities)
+        if (engine::GameObject* flash = entities->GetGameObject()->Find("Flash")) {
+            flash->GetTransform()->SetParent(cameraObject->GetTransform(), false);
+            if (auto* sprite = flash->GetComponent<engine::SpriteRenderer>()) sprite->SetEnabled(false);
+        }
 
     auto* director = engine::GameObject::Create("Playground")->AddComponent<PlaygroundDirector>();
     director->SetScriptedMovement(engine::Application::IsHeadless());
     director->SetAbilities(abilities, dialog);
     director->SetHitSound(engine::AssetDatabase::Load<engine::AudioClip>("battle/audio/monster_hit.json"));
+    director->SetInventory(inventory);
+    director->SetLootTemplates({engine::AssetDatabase::Load<engine::Template>("battle/templates/health.json"),
+                                engine::AssetDatabase::Load<engine::Template>("battle/templates/red_potion.json"),
+                                engine::AssetDatabase::Load<engine::Template>("battle/templates/magnet.json"),
+                                engine::AssetDatabase::Load<engine::Template>("battle/templates/bomb.json")});
     if (!level || !character || !entities) {
         engine::Log::Error("Playground: the level, the character or the entity manager is missing");
         return;

@@ -20,10 +20,17 @@ void CoroutineQueue::EnqueueCoroutine(engine::Routine routine) { coroutineQueue.
 
 engine::Routine CoroutineQueue::Loop() {
     for (;;) {
-        if (!coroutineQueue.empty()) {
-            engine::Routine next = std::move(coroutineQueue.front());
-            coroutineQueue.pop_front();
-            engine::RoutineHandle running = owner->StartRoutine(std::move(next));
+        if (next < coroutineQueue.size()) {
+            engine::Routine routine = std::move(coroutineQueue[next++]);
+            if (next == coroutineQueue.size()) {
+                coroutineQueue.clear();
+                next = 0;
+            } else if (next >= 64 && next * 2 >= coroutineQueue.size()) {
+                // A queue that never runs dry sheds its taken part now and then.
+                coroutineQueue.erase(coroutineQueue.begin(), coroutineQueue.begin() + static_cast<std::ptrdiff_t>(next));
+                next = 0;
+            }
+            engine::RoutineHandle running = owner->StartRoutine(std::move(routine));
             co_await running;
         } else {
             co_await engine::NextFrame();

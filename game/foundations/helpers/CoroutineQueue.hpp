@@ -3,7 +3,8 @@
 // runner takes the first waiting routine, starts it on the owner and waits for it to
 // end; with nothing queued it waits a frame. Stopping the runner leaves a routine it
 // already started running, and keeps the waiting ones queued.
-#include <deque>
+#include <cstddef>
+#include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Routine.hpp"
@@ -27,7 +28,10 @@ private:
 
     engine::Component* owner;
     engine::RoutineHandle internalCoroutine;
-    std::deque<engine::Routine> coroutineQueue;
+    // Waiting routines from `next` on; the storage is kept, so that queueing in steady
+    // play (a gem's experience, say) allocates nothing.
+    std::vector<engine::Routine> coroutineQueue;
+    size_t next = 0;
 };
 
 }  // namespace Nocthar

@@ -4,6 +4,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -20,6 +21,9 @@
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/MainCharacter.hpp"
 #include "game/battle/monsters/Monster.hpp"
+#include "game/battle/pickups/ExpGem.hpp"
+#include "game/battle/pickups/Inventory.hpp"
+#include "game/battle/pools/ExpGemPool.hpp"
 #include "game/battle/pools/DamageTextPool.hpp"
 #include "game/run/StatsManager.hpp"
 #include "game/scenes/PlaygroundDirector.hpp"
@@ -76,10 +80,30 @@ TEST_F(PlaygroundTest, AMinuteAmongEveryKindOfMonster) {
     ASSERT_TRUE(director && manager && player && stats);
     auto* white = engine::AssetDatabase::Load<engine::Material>("battle/materials/monster_flash.json");
 
+    auto* gemPool = manager->GetGameObject()->GetComponentInChildren<ExpGemPool>(true);
+    auto* inventory = engine::SceneManager::FindObjectOfType<Inventory>();
+    ASSERT_TRUE(gemPool && inventory);
+    std::vector<ExpGem*> gems;
+    float lastExpFill = 0;
+    int framesWithGemInFlight = 0, expRises = 0, framesHoldingItems = 0;
+    float lowestHealth = player->MaxHealth();
+
     std::set<Monster*> living, previous;
     int spawnsSeen = 0, spawnsOnScreen = 0, framesWithFlash = 0;
     for (int frame = 0; frame < MINUTE; ++frame) {
         Frame(1.0 / 60.0);
+        gems.clear();
+        gemPool->GetGameObject()->GetComponentsInChildren<ExpGem>(gems);
+        bool inFlight = false;
+        for (ExpGem* g : gems) inFlight |= g->BeingCollected();
+        framesWithGemInFlight += inFlight;
+        const float fill = static_cast<float>(player->CurrentLevel()) * 1000 + player->CurrentExp();
+        expRises += fill > lastExpFill;
+        lastExpFill = fill;
+        bool holding = false;
+        for (InventorySlot* slot : inventory->InventorySlots()) holding |= slot->StoredCount() > 0;
+        framesHoldingItems += holding;
+        lowestHealth = std::min(lowestHealth, player->CurrentHealth());
         living.clear();
         bool flash = false;
         for (Monster* m : manager->LivingMonsters()) {
@@ -99,9 +123,23 @@ TEST_F(PlaygroundTest, AMinuteAmongEveryKindOfMonster) {
     EXPECT_GT(stats->MonstersKilled(), 50);
     EXPECT_GT(framesWithFlash, 100);
     EXPECT_GT(manager->TextPool()->CountAll(), 0);
-    EXPECT_LT(player->CurrentHealth(), player->MaxHealth()) << "monsters reached the character";
+    // Healing from the inventory may have made up for it by the end.
+    EXPECT_LT(lowestHealth, player->MaxHealth()) << "monsters reached the character";
     EXPECT_GE(manager->GetActiveMonsterCount(), 35) << "kept near the target of 40";
     EXPECT_LE(manager->GetActiveMonsterCount(), 40);
+    // Pick-ups: gems drop and fly in, the experience rises, coins are counted, loot is
+    // stored in the HUD's slots and used from there.
+    EXPECT_GT(framesWithGemInFlight, 600);
+    EXPECT_GT(expRises, 80);
+    EXPECT_GE(player->CurrentLevel(), 3);
+    EXPECT_GT(stats->CoinsGained(), 10);
+    EXPECT_GE(director->LootDropped(), 10);
+    EXPECT_GT(framesHoldingItems, 1200);
+    EXPECT_GE(director->ItemUsesPressed(), 8);
+    // Every gem the pool made is still its own: none was lost or made elsewhere.
+    gems.clear();
+    gemPool->GetGameObject()->GetComponentsInChildren<ExpGem>(gems, true);
+    EXPECT_EQ(gemPool->CountAll(), static_cast<int>(gems.size()));
     for (const auto& e : log.Entries())
         if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
 }
@@ -175,8 +213,26 @@ TEST(PlaygroundCaptureTest, TheLastFrameShowsFieldCharacterMonstersNumbersAndBar
     EXPECT_GT(numbers, 6) << "pale yellow damage digits";
     const int healthFill = img.Count(18, 30, 200, 44, [](U r, U g, U b) { return r > 190 && g < 80 && b < 90; });
     EXPECT_GT(healthFill, 500) << "the health bar's red fill, top left";
-    const int expBack = img.Count(0, 0, 1280, 12, [](U r, U g, U b) { return r < 40 && g < 40 && b < 50; });
+    // Its dark back, or the blue fill where experience has filled it.
+    const int expBack = img.Count(0, 0, 1280, 12, [](U r, U g, U b) {
+        return (r < 40 && g < 40 && b < 50) || (b > 220 && r < 90 && g > 140 && g < 190);
+    });
     EXPECT_GT(expBack, 1280 * 8) << "the experience bar along the top";
+    const int expFill = img.Count(0, 0, 1280, 12, [](U r, U g, U b) { return b > 220 && r < 90 && g > 140 && g < 190; });
+    EXPECT_GT(expFill, 1280 * 2) << "the experience bar has risen";
+
+    const int gems = img.Count(0, 60, 1280, 720, [](U r, U g, U b) { return r > 160 && r < 215 && g > 180 && g < 225 && b > 240; });
+    EXPECT_GT(gems, 40) << "lavender gems and their trails";
+    const int coins = img.Count(0, 60, 1280, 630, [](U r, U g, U b) { return r > 190 && g > 120 && g < 160 && b > 55 && b < 95; });
+    EXPECT_GT(coins, 20) << "bronze coins";
+    // The inventory row at the bottom centre: four dark frames with the kinds' pictures.
+    const int slots = img.Count(490, 640, 790, 706, [](U r, U g, U b) { return r < 40 && g < 50 && b < 60 && b > r; });
+    EXPECT_GT(slots, 4 * 64 * 64 / 3) << "the slot frames";
+    for (int i = 0; i < 4; ++i) {
+        const int x0 = 640 + (i * 2 - 3) * 38 - 22;
+        const int pictured = img.Count(x0, 650, x0 + 44, 694, [](U r, U g, U b) { return r > 70 || g > 70 || b > 80; });
+        EXPECT_GT(pictured, 40) << "the picture of slot " << i + 1;
+    }
 }
 
 // Death sequences and the shockwave run on the entity manager; leaving the scene in

@@ -104,3 +104,20 @@ TEST_F(CoroutineQueueTest, DestroyingTheOwnerEndsTheRunnerAndItsRoutines) {
     EXPECT_EQ(trace[0].rfind("cut start", 0), 0u);
     queue.reset();  // the runner is gone already; nothing left to touch
 }
+
+// A queue that is fed faster than it drains sheds its taken part on the way; the
+// order holds across that.
+TEST_F(CoroutineQueueTest, AQueueThatNeverRunsDryKeepsItsOrder) {
+    queue->StartLoop();
+    for (int frame = 0; frame < 300; ++frame) {
+        queue->EnqueueCoroutine(owner->Sequence("r" + std::to_string(2 * frame), 1));
+        queue->EnqueueCoroutine(owner->Sequence("r" + std::to_string(2 * frame + 1), 0));
+        Frame();
+    }
+    Frames(700);
+    ASSERT_EQ(trace.size(), 1200u);
+    for (int i = 0; i < 600; ++i) {
+        EXPECT_EQ(trace[2 * i].rfind("r" + std::to_string(i) + " start", 0), 0u) << i;
+        EXPECT_EQ(trace[2 * i + 1].rfind("r" + std::to_string(i) + " end", 0), 0u) << i;
+    }
+}
