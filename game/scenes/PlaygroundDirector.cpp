@@ -63,7 +63,8 @@ void PlaygroundDirector::Begin(LevelBlueprint* levelBlueprint, EntityManager* ma
 
 void PlaygroundDirector::OnUpdate() {
     if (!entityManager || !character) return;
-    if (scriptedExperience > 0) ScriptedLevelUps();
+    // A scripted player answers every level-up offer, or its run would stand still there.
+    if (scriptedExperience > 0 || scriptedMovement) ScriptedLevelUps();
     runTime += engine::Time::DeltaTime();
     if (timer) timer->SetTime(runTime);
     if (directMovement) {
@@ -86,7 +87,7 @@ void PlaygroundDirector::OnUpdate() {
 void PlaygroundDirector::ScriptedLevelUps() {
     // Experience in half-second lumps, on game time: none while an offer is up.
     experienceClock += engine::Time::DeltaTime();
-    if (experienceClock >= 0.5f) {
+    if (scriptedExperience > 0 && experienceClock >= 0.5f) {
         experienceClock = engine::Mathf::Repeat(experienceClock, 0.5f);
         character->GainExp(scriptedExperience * 0.5f);
     }

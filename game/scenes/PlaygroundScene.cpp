@@ -75,12 +75,12 @@ void PlaygroundScene::Build(engine::Scene&) {
     auto* clock = Place<GameTimer>("battle/templates/hud_clock.json", hud);
     auto* inventory = Place<Inventory>("battle/templates/hud_inventory.json", hud);
 
-    // The owned abilities' slots in a row under the experience bar.
+    // The owned abilities' slots in a row under the health bar.
     auto* slots = engine::GameObject::Create("Abilities", hud);
     auto* slotsRect = slots->AddComponent<engine::RectTransform>();
     slotsRect->SetAnchors({0, 1}, {0, 1});
     slotsRect->SetPivot({0, 1});
-    slotsRect->SetAnchoredPosition({12, -22});
+    slotsRect->SetAnchoredPosition({12, -52});
     slotsRect->SetSizeDelta({600, 56});
     slots->AddComponent<engine::HorizontalLayoutGroup>()->SetSpacing(6);
     auto* abilities = engine::GameObject::Create("AbilityManager")->AddComponent<AbilityManager>();

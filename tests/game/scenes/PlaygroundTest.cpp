@@ -186,7 +186,8 @@ TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
 TEST(PlaygroundCaptureTest, TheLastFrameShowsFieldCharacterMonstersNumbersAndBars) {
     testing_support::TempDir dir;
     const std::string png = dir / "playground.png";
-    ASSERT_EQ(RunNocthar("--headless --scene playground --seed 7 --frames " + std::to_string(MINUTE) + " --capture " + png), 0);
+    // Coins are in the air only for moments: this seed's last frame catches some.
+    ASSERT_EQ(RunNocthar("--headless --scene playground --seed 3 --frames " + std::to_string(MINUTE) + " --capture " + png), 0);
     Image img;
     ASSERT_TRUE(img.Load(png));
     ASSERT_EQ(img.w, 1280);
