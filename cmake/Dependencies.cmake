@@ -17,3 +17,6 @@ target_link_libraries(nocthar_deps INTERFACE
   OpenSSL::SSL OpenSSL::Crypto CURL::libcurl SQLite::SQLite3
   PkgConfig::SODIUM Threads::Threads)
 target_include_directories(nocthar_deps SYSTEM INTERFACE /usr/include/stb)
+# The single-header image writer (Debian's libstb-dev).
+add_library(nocthar_stb INTERFACE)
+target_include_directories(nocthar_stb SYSTEM INTERFACE /usr/include/stb)

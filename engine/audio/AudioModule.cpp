@@ -8,7 +8,6 @@ namespace engine {
 
 class AudioModule : public EngineModule {
 public:
-    static constexpr int ORDER = 20;
     void BeginFrame() override { AudioSystem::Update(Time::UnscaledDeltaTime()); }
     void Reset() override { AudioSystem::Reset(); }
 };
@@ -16,7 +15,7 @@ public:
 namespace {
 AudioModule module;
 const bool registered = [] {
-    Application::AddModule(&module, AudioModule::ORDER);
+    Application::AddModule(&module, ModuleSlot::Audio);
     return true;
 }();
 }  // namespace

@@ -1,28 +1,30 @@
 #include "engine/core/Application.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <thread>
+#include <string>
 
+#include "engine/core/FrameLimiter.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
-#include "engine/core/Routine.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Scheduler.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
 
 namespace engine {
 namespace {
-struct ModuleEntry {
-    EngineModule* module;
-    int order;
-};
-
 struct AppState {
-    std::vector<ModuleEntry> modules;
+    // Indexed by ModuleSlot: the frame order.
+    std::array<EngineModule*, MODULE_SLOT_COUNT> modules{};
+    std::vector<EngineModule*> programModules;  // after the engine's
+    std::vector<Application::ResetHook> resetHooks;
     ApplicationOptions options;
     std::atomic<bool> quit{false};
+    std::atomic<int> signals{0};
 };
 
 AppState& A() {
@@ -30,19 +32,52 @@ AppState& A() {
     return a;
 }
 
-void OnSignal(int) { A().quit = true; }
+// The first SIGINT or SIGTERM asks the loop to end at the frame's end; a second one,
+// while something still holds the process up, ends it as the signal would have.
+void OnSignal(int sig) {
+    auto& a = A();
+    a.quit = true;
+    if (a.signals.fetch_add(1) > 0) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+}
 }  // namespace
 
-void Application::AddModule(EngineModule* module, int order) {
-    auto& m = A().modules;
+bool Application::AddModule(EngineModule* module, ModuleSlot slot) {
+    const auto index = static_cast<size_t>(slot);
+    if (!module || index >= MODULE_SLOT_COUNT) return false;
+    EngineModule*& entry = A().modules[index];
+    if (entry && entry != module) {
+        Log::Error("Application: module entry " + std::to_string(index) + " is taken by another module");
+        return false;
+    }
     RemoveModule(module);
-    m.push_back({module, order});
-    std::stable_sort(m.begin(), m.end(), [](const ModuleEntry& a, const ModuleEntry& b) { return a.order < b.order; });
+    entry = module;
+    return true;
+}
+
+void Application::AddProgramModule(EngineModule* module) {
+    if (!module) return;
+    RemoveModule(module);
+    A().programModules.push_back(module);
 }
 
 void Application::RemoveModule(EngineModule* module) {
-    auto& m = A().modules;
-    m.erase(std::remove_if(m.begin(), m.end(), [&](const ModuleEntry& e) { return e.module == module; }), m.end());
+    for (EngineModule*& entry : A().modules)
+        if (entry == module) entry = nullptr;
+    auto& p = A().programModules;
+    p.erase(std::remove(p.begin(), p.end(), module), p.end());
+}
+
+EngineModule* Application::ModuleAt(ModuleSlot slot) {
+    const auto index = static_cast<size_t>(slot);
+    return index < MODULE_SLOT_COUNT ? A().modules[index] : nullptr;
+}
+
+void Application::AddResetHook(ResetHook hook) {
+    auto& hooks = A().resetHooks;
+    if (hook && std::find(hooks.begin(), hooks.end(), hook) == hooks.end()) hooks.push_back(hook);
 }
 
 void Application::Configure(const ApplicationOptions& options) {
@@ -53,18 +88,29 @@ void Application::Configure(const ApplicationOptions& options) {
 const ApplicationOptions& Application::Options() { return A().options; }
 bool Application::IsHeadless() { return A().options.headless; }
 const char* Application::Version() { return NOCTHAR_VERSION; }
+const char* Application::Name() { return NOCTHAR_APP_NAME; }
+
+namespace {
+// The engine's modules in list order, then the program's.
+template <class F>
+void ForEachModule(F&& f) {
+    auto& a = A();
+    for (EngineModule* m : a.modules)
+        if (m) f(*m);
+    for (size_t i = 0; i < a.programModules.size(); ++i) f(*a.programModules[i]);
+}
+}  // namespace
 
 bool Application::RunFrame(double realDelta) {
-    auto& a = A();
     Time::BeginFrame(realDelta);
-    for (auto& m : a.modules) m.module->BeginFrame();
+    ForEachModule([](EngineModule& m) { m.BeginFrame(); });
 
     Runtime::StartPending();
     const int steps = Time::TakeFixedSteps();
     for (int i = 0; i < steps; ++i) {
         Time::SetInFixedStep(true);
         Runtime::RunPhysicsStep();
-        for (auto& m : a.modules) m.module->PhysicsStep(Time::FIXED_DELTA_TIME);
+        ForEachModule([](EngineModule& m) { m.PhysicsStep(Time::FixedDeltaTime()); });
         Time::SetInFixedStep(false);
     }
 
@@ -75,9 +121,9 @@ bool Application::RunFrame(double realDelta) {
     Runtime::ProcessDestroyQueue();
     SceneManager::ProcessPendingLoad();
 
-    for (auto& m : a.modules) m.module->EndFrame();
+    ForEachModule([](EngineModule& m) { m.EndFrame(); });
     bool presented = false;
-    for (auto& m : a.modules) presented = m.module->Render() || presented;
+    ForEachModule([&](EngineModule& m) { presented = m.Render() || presented; });
     return presented;
 }
 
@@ -88,6 +134,7 @@ void Application::RunFrames(int64_t count) {
 int Application::Run() {
     auto& a = A();
     a.quit = false;
+    a.signals = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     using Clock = std::chrono::steady_clock;
@@ -95,7 +142,7 @@ int Application::Run() {
     for (int64_t frame = 0; a.options.frames < 0 || frame < a.options.frames; ++frame) {
         if (a.quit) break;
         bool wantsQuit = false;
-        for (auto& m : a.modules) wantsQuit = wantsQuit || m.module->WantsQuit();
+        ForEachModule([&](EngineModule& m) { wantsQuit = wantsQuit || m.WantsQuit(); });
         if (wantsQuit) break;
         if (a.options.headless) {
             RunFrame(a.options.frameLength);
@@ -105,8 +152,7 @@ int Application::Run() {
         const double delta = std::chrono::duration<double>(now - last).count();
         last = now;
         const bool presented = RunFrame(delta);
-        // Without a presenting window nothing paces the loop: hold it near 60 frames a second.
-        if (!presented) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+        FrameLimiter::Shared().EndFrame(now, presented);
     }
     return 0;
 }
@@ -120,7 +166,9 @@ void Application::Reset() {
     Scheduler::Reset();
     Time::Reset();
     Random::ClearScript();
-    for (auto& m : A().modules) m.module->Reset();
+    ForEachModule([](EngineModule& m) { m.Reset(); });
+    auto& hooks = A().resetHooks;
+    for (size_t i = 0; i < hooks.size(); ++i) hooks[i]();  // by index: a hook may add one
     A().quit = false;
 }
 

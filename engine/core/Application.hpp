@@ -7,25 +7,14 @@
 //   3. per-frame hooks; 4. routines; 5. late per-frame hooks;
 //   6. deferred destruction, then a requested scene load;
 //   7. modules render and present.
+// Modules take part in the order of the list in EngineModule.hpp.
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-namespace engine {
+#include "engine/core/EngineModule.hpp"
 
-// The engine's subsystems plug into the loop through this.
-class EngineModule {
-public:
-    virtual ~EngineModule() = default;
-    virtual void BeginFrame() {}
-    virtual void PhysicsStep(float /*dt*/) {}
-    virtual void EndFrame() {}
-    // Returns true when it presented a frame (and so paced the loop).
-    virtual bool Render() { return false; }
-    virtual bool WantsQuit() const { return false; }
-    // Back to the state of a fresh process (tests).
-    virtual void Reset() {}
-};
+namespace engine {
 
 struct ApplicationOptions {
     bool headless = true;
@@ -37,15 +26,36 @@ struct ApplicationOptions {
 
 class Application {
 public:
-    // Modules run in ascending order.
-    static void AddModule(EngineModule* module, int order);
+    // A module takes its entry of the module list; false (with an error logged) when
+    // another module holds that entry already.
+    static bool AddModule(EngineModule* module, ModuleSlot slot);
+    // A module of the program itself (the executable's last-frame capture, a test's
+    // probe): it runs after every engine module, in the order added. Game code adds
+    // none; its singletons use AddResetHook.
+    static void AddProgramModule(EngineModule* module);
+    // Takes a module out of the list or the program's modules.
     static void RemoveModule(EngineModule* module);
+    // The module in an entry of the list, or null.
+    static EngineModule* ModuleAt(ModuleSlot slot);
+
+    // A game singleton that is found or made on first use and outlives scenes (a
+    // manager kept across scene loads) registers here how it forgets its instance,
+    // typically from a static initialiser. Every Reset runs the hooks after the
+    // modules' resets; a hook added twice runs once. A hook forgets only its own
+    // singleton's state, so hooks never depend on one another's order (static
+    // initialisers add them in link order). Hooks take no part in frames: a singleton
+    // is no module.
+    using ResetHook = void (*)();
+    static void AddResetHook(ResetHook hook);
 
     static void Configure(const ApplicationOptions& options);
     static const ApplicationOptions& Options();
     static bool IsHeadless();
     // The game's version text ("0.1.0"), from the build.
     static const char* Version();
+    // The application's short name ("nocthar"), from the build: it names the per-user
+    // folders and prefixes the settings' environment variables.
+    static const char* Name();
 
     // One frame of realDelta seconds; true when a module presented it.
     static bool RunFrame(double realDelta);

@@ -4,6 +4,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/ObjectSlots.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Scheduler.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace engine {

@@ -5,6 +5,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/ObjectSlots.hpp"
 #include "engine/core/Runtime.hpp"
+#include "engine/core/Scheduler.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Transform.hpp"

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Scheduler.hpp"
 #include "engine/core/Time.hpp"
 
 namespace engine {
@@ -48,7 +49,9 @@ struct State_ {
 };
 
 State_& S() {
-    static State_ s;
+    // Never destroyed: objects still alive at exit are torn down after static
+    // destructors may already have run (see SceneManager), and their hooks use this.
+    static State_& s = *new State_;
     return s;
 }
 
@@ -354,6 +357,7 @@ void Scheduler::RecordException(uint32_t entry, std::exception_ptr ex) noexcept 
 uint32_t& Scheduler::OwnerHead(Component* c) { return c->routineHead_; }
 
 bool RoutineHandle::IsRunning() const { return Scheduler::IsRunning(*this); }
+void RoutineHandle::Stop() const { Scheduler::Stop(*this); }
 bool RoutineHandle::await_ready() const noexcept { return !Scheduler::IsRunning(*this); }
 bool RoutineHandle::SuspendOn(uint32_t waiterEntry) const noexcept {
     return Scheduler::SuspendOnRoutine(waiterEntry, *this);

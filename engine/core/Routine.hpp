@@ -9,6 +9,7 @@
 //   co_await Child();                  starts the child now, resumes when it ends;
 //                                      stopping the parent stops the child
 //   co_await handle;                   waits for a routine started elsewhere (any owner)
+//   handle.Stop()                      stops it (Component::StopRoutine does the same)
 #include <coroutine>
 #include <cstdint>
 #include <exception>
@@ -16,6 +17,7 @@
 namespace engine {
 
 class Component;
+class Scheduler;
 
 class RoutineHandle {
 public:
@@ -24,6 +26,9 @@ public:
     bool IsRunning() const;
     explicit operator bool() const { return IsRunning(); }
     bool operator==(const RoutineHandle&) const = default;
+    // Stops that routine as Component::StopRoutine does, without its owner: safe when
+    // the owner is gone. A stale or finished handle is a no-op.
+    void Stop() const;
 
     // The awaitable form: waits until that routine ends.
     bool await_ready() const noexcept;
@@ -116,26 +121,6 @@ struct WaitForSecondsRealtime {
     bool await_ready() const noexcept { return false; }
     bool await_suspend(std::coroutine_handle<Routine::promise_type> h) const noexcept;
     void await_resume() const noexcept {}
-};
-
-// The frame loop's side of routines.
-class Scheduler {
-public:
-    static RoutineHandle Start(Component* owner, Routine routine);
-    static void Stop(const RoutineHandle& handle);
-    static void StopAllOf(Component* owner);
-    // Step 4 of the frame: resumes every routine whose wait is over, in start order.
-    static void ResumeDue();
-    static size_t LiveCount();
-    static void Reset();
-
-    // Awaiters.
-    static bool Suspend(uint32_t entry, WaitKind kind, double target) noexcept;
-    static bool SuspendOnChild(uint32_t parentEntry, Routine& child) noexcept;
-    static bool SuspendOnRoutine(uint32_t waiterEntry, RoutineHandle target) noexcept;
-    static bool IsRunning(const RoutineHandle& h);
-    static void RecordException(uint32_t entry, std::exception_ptr e) noexcept;
-    static uint32_t& OwnerHead(Component* c);
 };
 
 }  // namespace engine

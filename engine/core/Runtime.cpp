@@ -8,6 +8,7 @@
 #include "engine/core/HookCall.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/core/Scheduler.hpp"
 #include "engine/core/Transform.hpp"
 
 namespace engine {
@@ -28,7 +29,9 @@ struct RuntimeState {
 };
 
 RuntimeState& R() {
-    static RuntimeState r;
+    // Never destroyed: objects still alive at exit are torn down after static
+    // destructors may already have run (see SceneManager), and their hooks use this.
+    static RuntimeState& r = *new RuntimeState;
     return r;
 }
 

@@ -93,7 +93,7 @@ struct ControllerCloser {
 InputModule* instance = nullptr;
 InputModule module;
 const bool registered = [] {
-    Application::AddModule(&module, InputModule::ORDER);
+    Application::AddModule(&module, ModuleSlot::Input);
     return true;
 }();
 

@@ -1,5 +1,5 @@
 #pragma once
-// The input system's place in the frame loop (order 10, after the window module has
+// The input system's place in the frame loop (after the window module has
 // pumped SDL's events): resets the frame's edges, plays scripted input, takes the
 // keyboard, text, mouse, touch and game-controller events from SDL's queue (only when
 // SDL's event subsystem runs; headless runs get scripted input only), applies queued
@@ -15,8 +15,6 @@ namespace engine {
 
 class InputModule : public EngineModule {
 public:
-    static constexpr int ORDER = 10;
-
     InputModule();
     ~InputModule() override;
 

@@ -7,7 +7,6 @@ namespace engine {
 
 class LocalizationModule : public EngineModule {
 public:
-    static constexpr int ORDER = 12;
     void BeginFrame() override { LocalizationSettings::Update(); }
     void Reset() override { LocalizationSettings::Reset(); }
 };
@@ -15,7 +14,7 @@ public:
 namespace {
 LocalizationModule module;
 const bool registered = [] {
-    Application::AddModule(&module, LocalizationModule::ORDER);
+    Application::AddModule(&module, ModuleSlot::Localization);
     return true;
 }();
 }  // namespace

@@ -22,7 +22,6 @@
 namespace engine {
 namespace {
 
-constexpr int MODULE_ORDER = 100;
 constexpr size_t PAIRS_RESERVED = 8;
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
@@ -39,7 +38,7 @@ const PhysicsSettings& FileSettings() {
 
 const bool registered = [] {
     PhysicsWorld& w = PhysicsWorld::Instance();
-    Application::AddModule(&w, MODULE_ORDER);
+    Application::AddModule(&w, ModuleSlot::Physics);
     w.Reset();
     return true;
 }();
@@ -60,7 +59,9 @@ private:
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Instance() {
-    static PhysicsWorld w;
+    // Never destroyed: objects still alive at exit are torn down after static
+    // destructors may already have run (see SceneManager), and their hooks use this.
+    static PhysicsWorld& w = *new PhysicsWorld;
     return w;
 }
 

@@ -39,7 +39,7 @@ struct SdlWindow {
 
 class GraphicsModule final : public EngineModule {
 public:
-    GraphicsModule() { Application::AddModule(this, 5); }
+    GraphicsModule() { Application::AddModule(this, ModuleSlot::Window); }
     ~GraphicsModule() override { Shutdown(); }
 
     void BeginFrame() override {

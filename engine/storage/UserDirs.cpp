@@ -7,9 +7,10 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "engine/core/Application.hpp"
+
 namespace engine {
 namespace {
-constexpr const char* APP_FOLDER = "nocthar";
 
 std::string Home() {
     const char* home = std::getenv("HOME");
@@ -25,8 +26,8 @@ std::string Base(const char* variable, const char* fallback) {
 }
 }  // namespace
 
-std::string UserDirs::DataDir() { return Base("XDG_DATA_HOME", ".local/share") + "/" + APP_FOLDER; }
-std::string UserDirs::ConfigDir() { return Base("XDG_CONFIG_HOME", ".config") + "/" + APP_FOLDER; }
+std::string UserDirs::DataDir() { return Base("XDG_DATA_HOME", ".local/share") + "/" + Application::Name(); }
+std::string UserDirs::ConfigDir() { return Base("XDG_CONFIG_HOME", ".config") + "/" + Application::Name(); }
 
 bool UserDirs::MakeDirs(const std::string& path) {
     if (path.empty()) return true;

@@ -1,7 +1,8 @@
 #pragma once
 // Where the game keeps per-user files, after the XDG base directory rules: data under
 // $XDG_DATA_HOME (or ~/.local/share), settings under $XDG_CONFIG_HOME (or ~/.config),
-// each in a "nocthar" subfolder. A relative XDG value is ignored, as the rules say.
+// each in a subfolder named as the application (Application::Name(): "nocthar"). A
+// relative XDG value is ignored, as the rules say.
 #include <string>
 
 namespace engine {

@@ -57,7 +57,7 @@ void Dispatch(GameObject* go, F&& call) {
 
 class EventModule final : public EngineModule {
 public:
-    EventModule() { Application::AddModule(this, EventSystem::MODULE_ORDER); }
+    EventModule() { Application::AddModule(this, ModuleSlot::PointerEvents); }
     void BeginFrame() override { EventSystem::Process(); }
     void Reset() override { presses.clear(); }
 

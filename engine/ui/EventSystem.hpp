@@ -11,9 +11,6 @@ class GameObject;
 
 class EventSystem {
 public:
-    // The frame-loop order of the pass (after the window's pump and the input).
-    static constexpr int MODULE_ORDER = 20;
-
     // The object that a held pointer was pressed on, or none.
     static GameObject* PressedObject(int pointerId);
     // The object whose pointer handlers would receive a press at a screen point.

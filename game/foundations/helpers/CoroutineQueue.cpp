@@ -6,7 +6,7 @@ namespace Nocthar {
 
 CoroutineQueue::~CoroutineQueue() {
     // The runner reads this queue; it must not outlive it.
-    engine::Scheduler::Stop(internalCoroutine);
+    internalCoroutine.Stop();
 }
 
 void CoroutineQueue::StartLoop() { internalCoroutine = owner->StartRoutine(Loop()); }

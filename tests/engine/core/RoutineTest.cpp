@@ -178,6 +178,23 @@ TEST_F(RoutineTest, StopByHandleAndByStaleHandle) {
     EXPECT_TRUE(other.IsRunning());
 }
 
+TEST_F(RoutineTest, StopOnTheHandleNeedsNoOwner) {
+    RoutineHandle h = host->StartRoutine(Steps("s", 10));
+    Frame();
+    h.Stop();
+    Frames(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"s0", "s1"}));
+    // Stale once its owner is gone: the routine that takes the slot runs on.
+    auto* other = GameObject::Create("other")->AddComponent<Host>();
+    RoutineHandle g = host->StartRoutine(Guarded());
+    Destroy(host->GetGameObject());
+    Frame();
+    RoutineHandle next = other->StartRoutine(Steps("t", 10));
+    g.Stop();
+    h.Stop();
+    EXPECT_TRUE(next.IsRunning());
+}
+
 TEST_F(RoutineTest, StoppingAParentStopsItsChild) {
     RoutineHandle h = host->StartRoutine(Parent());
     host->StopRoutine(h);

@@ -1,6 +1,7 @@
 // Runs the suites that handle keys, salts, records and payloads again, in a child
 // process with the log echoed to the console, and reads everything it printed: no
-// key, no salt and no decrypted payload may be in it.
+// key, no salt and no decrypted payload may be in it, nor any access token (64 hex
+// digits, as the local backend makes them) of the backend client's suites.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,7 +30,7 @@ TEST(LogSecrecyTest, NoSecretOrPayloadReachesTheLog) {
     testing_support::ScopedEnv echo("NOCTHAR_TEST_CONSOLE_LOG", "1");
     const std::string command = "'" + self +
                                 "' --gtest_filter='CryptoUtilsTest.*:SecureDataManagerTest.*:ConfigTest.*:"
-                                "PlayerPrefsTest.*:DeviceInfoTest.*-PlayerPrefsTest.AKill*' 2>&1";
+                                "PlayerPrefsTest.*:DeviceInfoTest.*:ApiTest.*:*ApiWireTest.*-PlayerPrefsTest.AKill*' 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string output;
@@ -43,6 +44,8 @@ TEST(LogSecrecyTest, NoSecretOrPayloadReachesTheLog) {
     EXPECT_NE(output.find("[info] Successfully saved secure data for key: BoostingData"), std::string::npos);
     EXPECT_NE(output.find("[warning] Device ID mismatch for key: BoostingData"), std::string::npos);
     EXPECT_NE(output.find("[error] Error in DecryptFromBase64: "), std::string::npos);
+    EXPECT_NE(output.find("[info] Successfully saved boosting data for "), std::string::npos);
+    EXPECT_NE(output.find("[info] Play game success: "), std::string::npos);
 
     for (const std::string& secret : {PAYLOAD_KEY, STORAGE_KEY, SALT, PAYLOAD_JSON,
                                       std::string("\"walletAddress\":\"Wället☃\"")}) {

@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/low/Low.hpp"
+#include "engine/low/Private.hpp"

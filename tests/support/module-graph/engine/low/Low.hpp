@@ -1,0 +1,3 @@
+#pragma once
+#include "engine/low/Private.hpp"
+#include "game/app/App.hpp"
