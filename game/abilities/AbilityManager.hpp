@@ -12,6 +12,7 @@
 namespace Nocthar {
 
 class Ability;
+class AbilityContainer;
 
 class AbilityManager : public engine::Component {
 public:
@@ -47,6 +48,9 @@ public:
 
     // Destroys the object of every owned ability not out on an offer: all weapons stop.
     void DestroyActiveAbilities();
+
+    // The HUD ability slots in the order they were made; the result screen walks them.
+    std::vector<AbilityContainer*> abilityContainer;
 
     const FastList<IUpgradeableValue*>& RegisteredUpgradeableValues() const { return registeredUpgradeableValues; }
 

@@ -80,6 +80,8 @@ TEST(RunRecordsTest, TimeStampsInBothForms) {
 }
 
 class RunReportsTest : public run_test::RunFixture {};
+using run_test::Decrypt;
+using run_test::StoreBoosting;
 
 TEST_F(RunReportsTest, ReportsAreTheJsonEncryptedUnderThePayloadKey) {
     GameOverData d;
