@@ -36,9 +36,9 @@ void PauseMenu::OnCreate() {
 }
 
 void PauseMenu::PlayPause() {
-    if (!abilitySelectionDialog) return;
     if (!paused) {
-        if (abilitySelectionDialog->MenuOpen() || leaving) return;
+        // A scene without a level-up dialog still pauses: only an open one refuses.
+        if ((abilitySelectionDialog && abilitySelectionDialog->MenuOpen()) || leaving) return;
         if (gameOverDialog && (gameOverDialog->WasOpened() || gameOverDialog->GetGameObject()->ActiveInHierarchy()))
             return;
     }

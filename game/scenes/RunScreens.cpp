@@ -11,9 +11,11 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/TextLabel.hpp"
+#include "game/foundations/ui/DialogBox.hpp"
 #include "game/foundations/ui/MenuButton.hpp"
 #include "game/foundations/ui/Settings.hpp"
 #include "game/run/GameOverDialog.hpp"
+#include "game/run/NotificationInGame.hpp"
 #include "game/run/PauseMenu.hpp"
 
 namespace Nocthar {
@@ -114,6 +116,20 @@ PauseMenu* RunScreens::BuildPauseMenu(engine::Transform* canvas) {
     pause->menuButton = list;
     panel->SetActive(false);
     return pause;
+}
+
+RunScreens::Notice RunScreens::BuildNotice(engine::Transform* canvas) {
+    GameObject* panel = Centred("Notice", canvas, {0, 0}, {560, 260});
+    Fill(panel, PANEL);
+    Notice notice;
+    notice.dialog = panel->AddComponent<DialogBox>();
+    notice.dialog->appearInstantly = true;
+    notice.text = Label("Message", panel->GetTransform(), {0, 40}, {520, 120}, "", 26, TextAlignment::MiddleCenter);
+    notice.text->SetWrap(true);
+    auto* choices = panel->AddComponent<NotificationInGame>();
+    choices->menuItems = {Choice("Menu", panel->GetTransform(), {0, -80}, Text("Menu"))};
+    panel->SetActive(false);
+    return notice;
 }
 
 GameOverDialog* RunScreens::BuildGameOverDialog(engine::Transform* canvas) {
