@@ -29,13 +29,13 @@ void Usage() {
     std::printf(
         "usage: nocthar [--headless] [--frames N] [--seed S] [--scene NAME] [--capture FILE]\n"
         "               [--mode Normal|Hard|Cursed] [--character N] [--device PROFILE]\n"
-        "  --headless      run without a window, at a fixed frame length of 1/60 s\n"
-        "  --frames N      stop after N frames\n"
-        "  --seed S        seed the shared random source\n"
-        "  --scene NAME    start in the scene menu, game or playground\n"
-        "  --capture FILE  write the last frame as PNG (needs --frames)\n"
-        "  --mode MODE     the play mode of a run: Normal, Hard or Cursed\n"
-        "  --character N   the run's character, by its number from 0\n"
+        "  --headless        run without a window, at a fixed frame length of 1/60 s\n"
+        "  --frames N        stop after N frames\n"
+        "  --seed S          seed the shared random source\n"
+        "  --scene NAME      start in the scene menu, game or playground\n"
+        "  --capture FILE    write the last frame as PNG (needs --frames)\n"
+        "  --mode MODE       the play mode of a run: Normal, Hard or Cursed\n"
+        "  --character N     the run's character, by its number from 0\n"
         "  --device PROFILE  simulate a device profile of content/devices (android-low ...)\n");
 }
 
