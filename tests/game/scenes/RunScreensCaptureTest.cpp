@@ -5,6 +5,7 @@
 #include <stb_image.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -80,7 +81,12 @@ protected:
         Frame();
         Png png;
         EXPECT_TRUE(png.Load(path)) << path;
-        if (const char* keep = std::getenv("NOCTHAR_KEEP_CAPTURES")) std::system(("cp " + path + " " + keep).c_str());
+        // NOCTHAR_KEEP_CAPTURES=DIR keeps a copy to look at.
+        if (const char* keep = std::getenv("NOCTHAR_KEEP_CAPTURES")) {
+            std::error_code ignored;
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / std::filesystem::path(path).filename(),
+                                       std::filesystem::copy_options::overwrite_existing, ignored);
+        }
         return png;
     }
 
