@@ -1,5 +1,7 @@
 // The nocthar executable: the game in a window, or headless for tests and simulations.
+#include <algorithm>
 #include <charconv>
+#include <iterator>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <system_error>
 #include <type_traits>
 
+#include "engine/assets/AssetDatabase.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -17,16 +20,22 @@
 #include "engine/render/Graphics.hpp"
 #include "engine/storage/Config.hpp"
 #include "engine/storage/PlayerPrefs.hpp"
+#include "game/foundations/blueprints/CharacterBlueprint.hpp"
+#include "game/menu/CrossSceneData.hpp"
+#include "game/scenes/GameScene.hpp"
 
 namespace {
 void Usage() {
     std::printf(
-        "usage: nocthar [--headless] [--frames N] [--seed S] [--scene NAME] [--capture FILE] [--device PROFILE]\n"
+        "usage: nocthar [--headless] [--frames N] [--seed S] [--scene NAME] [--capture FILE]\n"
+        "               [--mode Normal|Hard|Cursed] [--character N] [--device PROFILE]\n"
         "  --headless        run without a window, at a fixed frame length of 1/60 s\n"
         "  --frames N        stop after N frames\n"
         "  --seed S          seed the shared random source\n"
         "  --scene NAME      start in the scene menu, game or playground\n"
         "  --capture FILE    write the last frame as PNG (needs --frames)\n"
+        "  --mode MODE       the play mode of a run: Normal, Hard or Cursed\n"
+        "  --character N     the run's character, by its number from 0\n"
         "  --device PROFILE  simulate a device profile of content/devices (android-low ...)\n");
 }
 
@@ -74,6 +83,9 @@ int main(int argc, char** argv) {
     options.headless = headlessEnv && std::strcmp(headlessEnv, "1") == 0;
     std::string scene;
     std::string capture;
+    std::string mode;
+    size_t character = 0;
+    bool characterChosen = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless") {
@@ -94,6 +106,18 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "nocthar: unknown scene '%s' (menu, game or playground)\n", scene.c_str());
                 return 2;
             }
+        } else if (arg == "--mode" && i + 1 < argc) {
+            mode = argv[++i];
+            if (std::find(std::begin(Nocthar::GameScene::MODES), std::end(Nocthar::GameScene::MODES), mode) ==
+                std::end(Nocthar::GameScene::MODES)) {
+                std::fprintf(stderr, "nocthar: unknown play mode '%s' (Normal, Hard or Cursed)\n", mode.c_str());
+                return 2;
+            }
+        } else if (arg == "--character" && i + 1 < argc) {
+            const size_t count = Nocthar::GameScene::CHARACTERS.size();
+            if (!ParseWhole(argv[++i], character) || character >= count)
+                return BadWhole(arg, argv[i], std::to_string(count - 1));
+            characterChosen = true;
         } else if (arg == "--capture" && i + 1 < argc && argv[i + 1][0] != '\0') {
             capture = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
@@ -109,7 +133,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nocthar: --capture '%s' needs --frames N with N of at least 1\n", capture.c_str());
         return 2;
     }
-    const int startScene = scene.empty() ? 0 : engine::SceneManager::BuildIndexOf(scene);
+    // Until the menu scene exists, a run starts in the game scene.
+    const int startScene = !scene.empty()                           ? engine::SceneManager::BuildIndexOf(scene)
+                           : engine::SceneManager::IsRegistered(0) ? 0
+                                                                   : Nocthar::GameScene::BUILD_INDEX;
     if (!scene.empty() && startScene < 0) {
         std::fprintf(stderr, "nocthar: the scene '%s' is not built yet\n", scene.c_str());
         return 2;
@@ -126,6 +153,16 @@ int main(int argc, char** argv) {
                      "No display is available; run with --headless to play without a window.\n",
                      engine::Graphics::LastError().c_str());
         return 1;
+    }
+    if (!mode.empty()) Nocthar::CrossSceneData::SetPlayMode(mode);
+    if (characterChosen) {
+        const char* path = Nocthar::GameScene::CHARACTERS[character];
+        auto* blueprint = engine::AssetDatabase::Load<Nocthar::CharacterBlueprint>(path);
+        if (!blueprint) {
+            std::fprintf(stderr, "nocthar: the character %zu ('%s') does not load\n", character, path);
+            return 2;
+        }
+        Nocthar::CrossSceneData::SetCharacterBlueprint(blueprint->Copy());
     }
     if (engine::SceneManager::IsRegistered(startScene)) engine::SceneManager::LoadSceneNow(startScene);
     LastFrameCapture lastFrame(capture, options.frames);

@@ -18,6 +18,9 @@ public:
     engine::TextLabel* LevelText() const { return levelText; }
     int32_t Level() const { return level; }
     void SetLevel(int32_t l) { level = l; }
+    // Parts made in code rather than read from a template.
+    void SetAbilityImage(engine::Image* image) { abilityImage = image; }
+    void SetLevelText(engine::TextLabel* text) { levelText = text; }
 
     void Reflect(engine::Reflector& r) override;
 

@@ -99,6 +99,11 @@ void LevelBlueprint::Reflect(engine::Reflector& r) {
 
 void LevelBlueprint::Validate(engine::AssetLoadContext& ctx) {
     if (miniBosses.empty()) ctx.Fail("miniBosses", "needs at least one mini boss");
+    // The spawn table runs on levelTime as its unit, and the chest batches repeat by
+    // chestSpawnDelay: a length of 0 (or less) would divide by zero or spawn every frame.
+    if (!(levelTime > 0)) ctx.Fail("levelTime", "must be above 0, not " + std::to_string(levelTime));
+    if (!(chestSpawnDelay > 0))
+        ctx.Fail("chestSpawnDelay", "must be above 0, not " + std::to_string(chestSpawnDelay));
 
     size_t flatCount = 0;
     for (size_t g = 0; g < monsters.size(); ++g) {

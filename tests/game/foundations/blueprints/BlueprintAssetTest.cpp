@@ -180,7 +180,9 @@ TEST_F(BlueprintAssetTest, BrokenLevelsAreReportedWithFileAndFieldAndLeftOut) {
     };
     for (const Case c : {Case{"level_no_mini_boss.json", "miniBosses"},
                          Case{"level_wrong_kind.json", "monsters[2].monsterBlueprints[0]"},
-                         Case{"level_short_columns.json", "monsterSpawnTable.spawnChanceKeyframes[1].spawnChances"}}) {
+                         Case{"level_short_columns.json", "monsterSpawnTable.spawnChanceKeyframes[1].spawnChances"},
+                         Case{"level_zero_time.json", "levelTime"},
+                         Case{"level_zero_chest_delay.json", "chestSpawnDelay"}}) {
         EXPECT_EQ(AssetDatabase::Load<LevelBlueprint>(DIR + c.file), nullptr) << c.file;
         EXPECT_TRUE(AnyErrorContains(DIR + c.file, c.field)) << c.file;
         EXPECT_EQ(AssetDatabase::Load<LevelBlueprint>(DIR + c.file), nullptr) << c.file;

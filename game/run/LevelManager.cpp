@@ -1,0 +1,307 @@
+#include "game/run/LevelManager.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Math.hpp"
+#include "engine/core/Reflect.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/storage/PlayerPrefs.hpp"
+#include "game/battle/Character.hpp"
+#include "game/battle/EntityManager.hpp"
+#include "game/battle/InfiniteBackground.hpp"
+#include "game/menu/CrossSceneData.hpp"
+#include "game/online/API.hpp"
+#include "game/run/GameOverDialog.hpp"
+#include "game/run/GameTimer.hpp"
+#include "game/run/PauseMenu.hpp"
+#include "game/run/PointBar.hpp"
+#include "game/run/RunReports.hpp"
+#include "game/run/StatsManager.hpp"
+
+namespace Nocthar {
+
+ENGINE_REGISTER_COMPONENT(LevelManager);
+
+namespace {
+using engine::Log;
+
+// A float as the default number-to-text form writes it: the shortest text that reads
+// back as the same value (5000, 5000.5).
+std::string NumberText(float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+}
+
+// The timer's remainder by the period, kept within [0, period].
+float Remainder(float timer, float period) { return std::clamp(engine::Mathf::Repeat(timer, period), 0.0f, period); }
+}  // namespace
+
+void LevelManager::Init() {
+    // A run always starts unpaused, whatever the last one left behind.
+    PauseMenu::ClearPause();
+    levelBlueprint = levelBlueprints.empty() ? nullptr : levelBlueprints[0];
+    levelTime = 0;
+
+    playMode = CrossSceneData::PlayMode();
+    if (playMode == "Hard") levelBlueprint = levelBlueprints.size() > 1 ? levelBlueprints[1] : nullptr;
+    ReadPlayMode(playMode);
+
+    if (!levelBlueprint) {
+        // Missing or broken level data: say so where the player looks, and run nothing.
+        const std::string message = "The level for the play mode \"" + playMode + "\" could not be loaded";
+        Log::Error(message + " (see the content errors above)");
+        ShowNotification(message + ".\nPlease return to the menu.");
+        return;
+    }
+    if (!playerCharacter || !entityManager) {
+        Log::Error("The game scene lacks its player character or entity manager: no run");
+        ShowNotification("The game scene could not be set up.\nPlease return to the menu.");
+        return;
+    }
+
+    entityManager->Init(levelBlueprint, playerCharacter, inventory, statsManager, infiniteBackground,
+                        abilitySelectionDialog);
+    // The ability manager and the level-up dialog are set up here, in this order,
+    // once they take part in the run: abilityManager->Init(levelBlueprint,
+    // entityManager, playerCharacter, abilityManager), then
+    // abilitySelectionDialog->Init(abilityManager, entityManager, playerCharacter).
+    playerCharacter->Init(entityManager, abilityManager, statsManager, playerHpBuff, playerArmorBuff,
+                          playerMovespeedBuff, playerLuckBuff);
+    playerCharacter->OnDeath().Add(this, &LevelManager::GameOver);
+    entityManager->SpawnGemsAroundPlayer(levelBlueprint->initialExpGemCount, levelBlueprint->initialExpGemType);
+    entityManager->SpawnChest(levelBlueprint->chestBlueprint);
+    if (infiniteBackground) infiniteBackground->Init(levelBlueprint->backgroundTexture, playerCharacter->GetTransform());
+    // The inventory row is set up here (inventory->Init()) once the run has one.
+    movespeedBuff = playMode == "Hard" ? HARD_MOVESPEED_BUFF : 0;
+    if (hpBossBar) hpBossBar->GetGameObject()->SetActive(false);
+
+    initialised = true;
+    SendPlayGame();
+}
+
+void LevelManager::ReadPlayMode(const std::string& mode) {
+    playerHpBuff = 0;
+    playerArmorBuff = 0;
+    playerMovespeedBuff = 0;
+    playerLuckBuff = 0;
+    if (mode != "Cursed") return;
+    const CharacterBlueprint* blueprint = playerCharacter ? playerCharacter->Blueprint() : nullptr;
+    if (!blueprint) return;
+    playerHpBuff = (blueprint->hp * -20.0f) / 100.0f;
+    // The product in 64 bits: no armor value can overflow it.
+    playerArmorBuff = -static_cast<int32_t>(std::floor(static_cast<float>(int64_t{blueprint->armor} * 30) / 100.0f));
+    playerMovespeedBuff = -0.1f;
+    playerLuckBuff = (blueprint->luck * -20.0f) / 100.0f;
+}
+
+void LevelManager::SendPlayGame() {
+    healthCheckData = GameOverData{};
+    const std::optional<PlayerBoostingData> boosting = RunReports::ReadBoostingData();
+    healthCheckData.walletAddress = RunReports::WalletAddress(boosting);
+    playGameData = PlayGameData{};
+    playGameData.walletAddress = healthCheckData.walletAddress;
+    if (const CharacterBlueprint* blueprint = playerCharacter->Blueprint()) {
+        playGameData.energyConsumption = blueprint->energyConsumption;
+        playGameData.characterName = blueprint->name;
+        playGameData.HP = blueprint->hp;
+        playGameData.armor = blueprint->armor;
+        playGameData.movespeed = blueprint->movespeed;
+        playGameData.luck = blueprint->luck;
+    }
+    RunReports::SendPlayGame(playGameData);
+}
+
+void LevelManager::OnUpdate() { Step(engine::Time::DeltaTime()); }
+
+void LevelManager::Step(float dt) {
+    if (!initialised) return;
+    levelTime += dt;
+    HealthCheck();
+    if (gameTimer) gameTimer->SetTime(levelTime);
+    SpawnRegularMonsters(dt);
+    SpawnBosses();
+    SpawnChests(dt);
+}
+
+void LevelManager::HealthCheck() {
+    const int64_t n = static_cast<int64_t>(std::floor(levelTime));
+    const int64_t m = static_cast<int64_t>(std::floor(lastHealthCheckTime));
+    if (!(levelTime > HEALTH_CHECK_PERIOD) || n % static_cast<int64_t>(HEALTH_CHECK_PERIOD) != 0 || n == m) return;
+    healthCheckData.sessionId = engine::PlayerPrefs::GetString(API::SESSION_KEY);
+    healthCheckData.playTime = static_cast<int32_t>(std::min<int64_t>(n, std::numeric_limits<int32_t>::max()));
+    healthCheckData.monstersKilled = statsManager ? statsManager->MonstersKilled() : 0;
+    healthCheckData.damageDealt = statsManager ? GameOverDialog::Round(std::floor(statsManager->DamageDealt())) : 0;
+    healthCheckData.damageTaken = statsManager ? GameOverDialog::Round(std::floor(statsManager->DamageTaken())) : 0;
+    healthCheckData.mode = playMode;
+    healthCheckData.result = "HealthCheck";
+    healthCheckData.level = playerCharacter->CurrentLevel();
+    const CharacterBlueprint* blueprint = playerCharacter->Blueprint();
+    healthCheckData.characterName = blueprint ? blueprint->name : std::string();
+    healthCheckData.endTime = RunReports::UtcMilliseconds(std::chrono::system_clock::now());
+    lastHealthCheckTime = levelTime;
+    ++healthChecksSent;
+    RunReports::SendHealthCheck(healthCheckData);
+}
+
+void LevelManager::SpawnRegularMonsters(float dt) {
+    if (!(levelTime < levelBlueprint->levelTime) || entityManager->GetActiveMonsterCount() >= maxMonstersOnScreen)
+        return;
+    timeSinceLastMonsterSpawned += dt;
+    const float t = levelTime / levelBlueprint->levelTime;
+    const float rate = levelBlueprint->monsterSpawnTable.GetSpawnRate(t);
+    if (!(rate > 0)) return;
+    const float interval = 1.0f / rate;
+    if (timeSinceLastMonsterSpawned < interval) return;
+    timeSinceLastMonsterSpawned = Remainder(timeSinceLastMonsterSpawned, interval);
+
+    const auto [index, multiplier] = levelBlueprint->monsterSpawnTable.SelectMonsterWithHPMultiplier(t);
+    // No monster drawn, or one the level does not have: this spawn is skipped.
+    const auto& map = levelBlueprint->MonsterIndexMap();
+    const auto found = map.find(index);
+    if (found == map.end()) {
+        Log::Warning("The spawn table drew monster " + std::to_string(index) + ", which the level lacks: skipped");
+        return;
+    }
+    const auto [group, member] = found->second;
+    if (group < 0 || static_cast<size_t>(group) >= levelBlueprint->monsters.size()) return;
+    const auto& blueprints = levelBlueprint->monsters[static_cast<size_t>(group)].monsterBlueprints;
+    if (member < 0 || static_cast<size_t>(member) >= blueprints.size() || !blueprints[static_cast<size_t>(member)])
+        return;
+    MonsterBlueprint* blueprint = blueprints[static_cast<size_t>(member)];
+    entityManager->SpawnMonsterRandomPosition(group, blueprint, multiplier * blueprint->hp, movespeedBuff);
+}
+
+void LevelManager::SpawnBosses() {
+    if (!miniBossSpawned && !levelBlueprint->miniBosses.empty() &&
+        levelTime > levelBlueprint->miniBosses[0].spawnTime) {
+        miniBossSpawned = true;
+        SpawnBoss(levelBlueprint->miniBosses[0].bossBlueprint, &LevelManager::MiniBossKilledListen);
+    }
+    if (!finalBossSpawned && levelTime > levelBlueprint->levelTime) {
+        finalBossSpawned = true;
+        SpawnBoss(levelBlueprint->finalBoss.bossBlueprint, &LevelManager::LevelPassed);
+    }
+}
+
+Monster* LevelManager::SpawnBoss(BossMonsterBlueprint* blueprint, void (LevelManager::*deathHandler)(Monster*)) {
+    if (!blueprint) {
+        Log::Error("A boss of the level has no blueprint: it does not come");
+        return nullptr;
+    }
+    const int32_t bossPool = static_cast<int32_t>(levelBlueprint->monsters.size());
+    Monster* monster = entityManager->SpawnMonsterRandomPosition(bossPool, blueprint, 0, movespeedBuff);
+    if (!monster) {
+        Log::Error("The boss \"" + blueprint->Path() + "\" could not be spawned");
+        return nullptr;
+    }
+    currentBoss = engine::ObjectRef<Monster>(monster);
+    monster->OnKilled().Add(this, deathHandler);
+    monster->OnDamaged().Add(this, &LevelManager::OnBossDamaged);
+    if (hpBossNumber) hpBossNumber->SetText(NumberText(blueprint->hp));
+    if (hpBossBar) {
+        hpBossBar->Setup(blueprint->hp, 0, blueprint->hp, true);
+        hpBossBar->GetGameObject()->SetActive(true);
+    }
+    return monster;
+}
+
+void LevelManager::OnBossDamaged(Monster* boss, float currentHealth) {
+    if (!boss || boss != currentBoss.Get() || !hpBossBar || !hpBossBar->GetGameObject()->ActiveInHierarchy()) return;
+    hpBossBar->SetCurrentPoints(currentHealth);
+    hpBossBar->CheckPoints();
+    hpBossBar->UpdateDisplay();
+    if (hpBossNumber) {
+        const double shown = std::clamp(std::floor(static_cast<double>(currentHealth)), 0.0, 9.0e15);
+        hpBossNumber->SetText(std::to_string(std::isnan(shown) ? 0 : static_cast<int64_t>(shown)));
+    }
+}
+
+void LevelManager::SpawnChests(float dt) {
+    timeSinceLastChestSpawned += dt;
+    if (!(levelBlueprint->chestSpawnDelay > 0) || timeSinceLastChestSpawned < levelBlueprint->chestSpawnDelay) return;
+    for (int32_t i = 0; static_cast<float>(i) < levelBlueprint->chestSpawnAmount; ++i)
+        entityManager->SpawnChest(levelBlueprint->chestBlueprint);
+    timeSinceLastChestSpawned = Remainder(timeSinceLastChestSpawned, levelBlueprint->chestSpawnDelay);
+}
+
+void LevelManager::DropBoss(Monster* boss) {
+    if (boss) boss->OnDamaged().Remove(this, &LevelManager::OnBossDamaged);
+}
+
+void LevelManager::EndRun(bool victory, engine::AudioSource* sound) {
+    runEnded = true;
+    engine::Time::SetTimeScale(0);
+    if (sound) sound->Play();
+    // Banked and saved at once: the coins of a run survive whatever ends the process.
+    const int64_t coins = int64_t{engine::PlayerPrefs::GetInt(COINS_KEY, 0)} +
+                          (statsManager ? statsManager->CoinsGained() : 0);
+    engine::PlayerPrefs::SetInt(COINS_KEY, static_cast<int>(std::clamp<int64_t>(
+                                               coins, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+    engine::PlayerPrefs::Save();
+    if (gameOverDialog) gameOverDialog->Open(victory, statsManager, levelTime, victory, playerCharacter);
+    currentBoss = {};
+}
+
+void LevelManager::GameOver() {
+    if (runEnded) return;
+    EndRun(false, gameOverSound);
+}
+
+void LevelManager::LevelPassed(Monster* boss) {
+    DropBoss(boss);
+    if (runEnded) return;
+    EndRun(true, gameWinSound);
+}
+
+void LevelManager::MiniBossKilledListen(Monster* boss) {
+    DropBoss(boss);
+    if (miniBossKilledSound) miniBossKilledSound->Play();
+    // A mini boss that outlives the final boss's arrival leaves the final boss's bar.
+    if (boss && boss != currentBoss.Get()) return;
+    if (hpBossBar) hpBossBar->GetGameObject()->SetActive(false);
+    currentBoss = {};
+}
+
+void LevelManager::ShowNotification(const std::string& message) {
+    if (notificationDialog) notificationDialog->Open();
+    if (notificationText) notificationText->SetText(message);
+}
+
+void LevelManager::Restart() {
+    const CharacterBlueprint* blueprint = playerCharacter ? playerCharacter->Blueprint() : nullptr;
+    RunReports::RetryOrMenu(blueprint ? blueprint->energyConsumption : 0);
+}
+
+void LevelManager::ReturnToMainMenu() {
+    engine::Time::SetTimeScale(1);
+    engine::SceneManager::LoadScene(RunReports::MENU_SCENE);
+}
+
+void LevelManager::Reflect(engine::Reflector& r) {
+    r("levelBlueprints", levelBlueprints);
+    r("playerCharacter", playerCharacter);
+    r("entityManager", entityManager);
+    r("infiniteBackground", infiniteBackground);
+    r("statsManager", statsManager);
+    r("gameOverDialog", gameOverDialog);
+    r("gameTimer", gameTimer);
+    r("miniBossKilledSound", miniBossKilledSound);
+    r("gameOverSound", gameOverSound);
+    r("gameWinSound", gameWinSound);
+    r("hpBossBar", hpBossBar);
+    r("hpBossNumber", hpBossNumber);
+    r("notificationDialog", notificationDialog);
+    r("notificationText", notificationText);
+    r("maxMonstersOnScreen", maxMonstersOnScreen);
+}
+
+}  // namespace Nocthar

@@ -1,0 +1,24 @@
+#pragma once
+// The game scene (build index 1): a whole run of the chosen character in the chosen
+// play mode, directed by the level manager, with the HUD, the boss bar, the in-run
+// notice, the pause menu and the result screen.
+#include <array>
+
+#include "engine/core/Scene.hpp"
+
+namespace Nocthar {
+
+class GameScene {
+public:
+    static constexpr int BUILD_INDEX = 1;
+    static constexpr const char* NAME = "game";
+    // Normal and Cursed, then Hard.
+    static constexpr std::array<const char*, 2> LEVELS = {"run/levels/normal.json", "run/levels/hard.json"};
+    // The characters a run can start with when the menu has chosen none.
+    static constexpr std::array<const char*, 1> CHARACTERS = {"battle/characters/wanderer.json"};
+    static constexpr std::array<const char*, 3> MODES = {"Normal", "Hard", "Cursed"};
+
+    static void Build(engine::Scene& scene);
+};
+
+}  // namespace Nocthar

@@ -1,0 +1,95 @@
+// The game scene: a run starts in the chosen play mode with every panel in place, and
+// the executable refuses a play mode or a character it does not know.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <sys/wait.h>
+
+#include "engine/core/SceneManager.hpp"
+#include "engine/input/ScriptedInput.hpp"
+#include "game/battle/EntityManager.hpp"
+#include "game/battle/MainCharacter.hpp"
+#include "game/menu/CrossSceneData.hpp"
+#include "game/run/GameOverDialog.hpp"
+#include "game/run/LevelManager.hpp"
+#include "game/run/PauseMenu.hpp"
+#include "game/run/RunFixture.hpp"
+#include "game/scenes/GameScene.hpp"
+
+using namespace Nocthar;
+
+namespace {
+int RunNocthar(const std::string& args) {
+    const std::string cmd = std::string(NOCTHAR_TEST_BINARY_DIR) + "/nocthar " + args + " > /dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+class GameSceneTest : public run_test::RunFixture {
+protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        if (!engine::SceneManager::IsRegistered(GameScene::BUILD_INDEX))
+            engine::SceneManager::Register(GameScene::BUILD_INDEX, GameScene::NAME, &GameScene::Build);
+    }
+};
+
+TEST_F(GameSceneTest, ARunStartsInEachModeWithItsLevelAndPanels) {
+    for (const char* mode : GameScene::MODES) {
+        CrossSceneData::SetPlayMode(mode);
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX));
+        auto* director = engine::SceneManager::FindObjectOfType<LevelManager>();
+        ASSERT_NE(director, nullptr);
+        ASSERT_EQ(director->levelBlueprints.size(), 2u);
+        ASSERT_NE(director->levelBlueprints[0], nullptr);
+        ASSERT_NE(director->levelBlueprints[1], nullptr);
+        EXPECT_EQ(director->Level(), director->levelBlueprints[std::string(mode) == "Hard" ? 1 : 0]) << mode;
+        EXPECT_NE(director->gameOverDialog, nullptr);
+        EXPECT_NE(director->hpBossBar, nullptr);
+        EXPECT_NE(director->notificationDialog, nullptr);
+        Frames(300, 1.0 / 60.0);
+        EXPECT_NEAR(director->LevelTime(), 5, 0.05) << mode;
+        EXPECT_GT(engine::SceneManager::FindObjectOfType<EntityManager>()->GetActiveMonsterCount(), 0) << mode;
+
+        // Escape pauses the run and stops its clock; Escape again resumes it.
+        auto* pause = engine::SceneManager::FindObjectOfType<PauseMenu>();
+        ASSERT_NE(pause, nullptr);
+        engine::ScriptedInput::TapKey(engine::KeyCode::Escape);
+        Frames(60, 1.0 / 60.0);
+        EXPECT_TRUE(pause->IsPause());
+        const float paused = director->LevelTime();
+        Frames(60, 1.0 / 60.0);
+        EXPECT_EQ(director->LevelTime(), paused);
+        engine::ScriptedInput::TapKey(engine::KeyCode::Escape);
+        Frames(2, 1.0 / 60.0);
+        EXPECT_FALSE(pause->IsPause());
+    }
+}
+
+TEST_F(GameSceneTest, TheCharactersDeathEndsTheRunWithTheResultScreen) {
+    CrossSceneData::SetPlayMode("Normal");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX));
+    auto* director = engine::SceneManager::FindObjectOfType<LevelManager>();
+    auto* player = engine::SceneManager::FindObjectOfType<MainCharacter>();
+    ASSERT_NE(player, nullptr);
+    // Standing still with no weapon, the character falls to the crowd.
+    for (int i = 0; i < 60 * 120 && !director->RunEnded(); ++i) Frame(1.0 / 60.0);
+    ASSERT_TRUE(director->RunEnded());
+    EXPECT_TRUE(director->gameOverDialog->WasOpened());
+    EXPECT_EQ(director->gameOverDialog->Report().result, "Defeated");
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    // No pause over the result screen.
+    engine::ScriptedInput::TapKey(engine::KeyCode::Escape);
+    Frames(2, 1.0 / 60.0);
+    EXPECT_FALSE(engine::SceneManager::FindObjectOfType<PauseMenu>()->IsPause());
+}
+
+TEST(GameSceneOptionsTest, WrongModeOrCharacterEndsWithCodeTwo) {
+    EXPECT_EQ(RunNocthar("--headless --scene game --mode Easy --frames 1"), 2);
+    EXPECT_EQ(RunNocthar("--headless --scene game --mode hard --frames 1"), 2);
+    EXPECT_EQ(RunNocthar("--headless --scene game --character 7 --frames 1"), 2);
+    EXPECT_EQ(RunNocthar("--headless --scene game --character -1 --frames 1"), 2);
+    EXPECT_EQ(RunNocthar("--headless --scene game --mode Cursed --character 0 --frames 30"), 0);
+}
