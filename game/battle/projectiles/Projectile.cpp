@@ -65,7 +65,8 @@ engine::Routine Projectile::Move() {
         const float step = speed * dt;
         const engine::Vector3 p = transform->Position();
         transform->SetPosition({p.x + direction.x * step, p.y + direction.y * step, p.z});
-        distanceTravelled += step;
+        // What it covers: a shot launched nowhere never reaches its range.
+        distanceTravelled += direction.IsZero() ? 0 : step;
         // About (0, 0, -1): clockwise on screen for a positive speed.
         body->Rotate(-dt * 100.0f * rotationSpeed);
         speed -= airResistance * dt;
