@@ -4,8 +4,9 @@
 // was picked and the upgradeable values that its picks raise.
 //
 // Only the shape is here so far: the ability manager keeps abilities in its pools and
-// destroys the owned ones when the character dies. The behaviour of the operations
-// comes with the abilities themselves; nothing makes an Ability before then.
+// destroys the owned ones when the character dies. The operations get their bodies
+// with the abilities themselves; until then they are left to the classes that
+// implement them, and nothing makes an Ability.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,14 +33,14 @@ public:
     std::string Name() const;
     float DropWeight() const { return static_cast<float>(rarity); }
 
-    virtual std::string Description() const;
-    virtual void Init(AbilityManager* abilityManager, EntityManager* entityManager, Character* playerCharacter);
-    virtual void Select();
-    virtual bool RequirementsMet();
+    virtual std::string Description() const = 0;
+    virtual void Init(AbilityManager* abilityManager, EntityManager* entityManager, Character* playerCharacter) = 0;
+    virtual void Select() = 0;
+    virtual bool RequirementsMet() = 0;
 
 protected:
-    virtual void Use();
-    virtual void Upgrade();
+    virtual void Use() = 0;
+    virtual void Upgrade() = 0;
     std::string GetUpgradeDescriptions() const;
 
     engine::Sprite* image = nullptr;

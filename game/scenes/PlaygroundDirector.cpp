@@ -36,6 +36,7 @@ void PlaygroundDirector::Begin(LevelBlueprint* levelBlueprint, EntityManager* ma
     if (entityManager) entityManager->Init(level, character, nullptr, stats, background, nullptr);
     if (character) character->Init(entityManager, nullptr, stats, 0, 0, 0, 0);
     spawnedByGroup.assign(level ? level->monsters.size() : 0, 0);
+    livingByGroup.reserve(spawnedByGroup.size());
     struck.reserve(256);
 }
 
@@ -43,8 +44,12 @@ void PlaygroundDirector::OnUpdate() {
     if (!entityManager || !character) return;
     runTime += engine::Time::DeltaTime();
     if (timer) timer->SetTime(runTime);
-    if (scriptedMovement) ScriptMovement();
-    character->Move(ReadMoveInput());
+    if (directMovement) {
+        character->Move(ScriptedPath());
+    } else {
+        if (scriptedMovement) engine::ScriptedInput::SetLeftStick(ScriptedPath());
+        character->Move(ReadMoveInput());
+    }
     SpawnMonsters();
     strikeClock += engine::Time::DeltaTime();
     if (strikeClock >= strikeInterval) {
@@ -59,14 +64,14 @@ void PlaygroundDirector::OnLateUpdate() {
     camera->GetTransform()->SetPosition({p.x, p.y, -10});
 }
 
-// A loop of a few units around its start, turning through every direction, with a
-// stop of two seconds in every ten: the character stays among the monsters that
-// gather after it, and both spawn placements (standing and moving) come up.
-void PlaygroundDirector::ScriptMovement() {
+// Loops of a few units that drift slowly to the right, turning through every
+// direction, with a stop of two seconds in every ten: the character stays among the
+// monsters that gather after it, both spawn placements (standing and moving) come up,
+// and now and then the grid and the ground re-centre on it.
+Vector2 PlaygroundDirector::ScriptedPath() const {
     const float t = runTime;
-    const bool standing = std::fmod(t, 10.0f) >= 8.0f;
-    const Vector2 stick = standing ? Vector2{} : Vector2{std::cos(0.6f * t), std::sin(0.6f * t)};
-    engine::ScriptedInput::SetLeftStick(stick);
+    if (std::fmod(t, 10.0f) >= 8.0f) return {};
+    return (Vector2{std::cos(0.6f * t), std::sin(0.6f * t)} + Vector2{0.35f, 0}).Normalized();
 }
 
 Vector2 PlaygroundDirector::ReadMoveInput() const {
@@ -93,9 +98,18 @@ void PlaygroundDirector::SpawnMonsters() {
         count = std::min(count, static_cast<int32_t>(spawnBudget));
         spawnBudget -= static_cast<float>(count);
     }
+    // The group with the fewest on the field comes next (the first of equals), so that
+    // the field keeps every kind in like numbers, whichever of them die faster. Its
+    // pools then stop growing once they cover that share.
+    livingByGroup.assign(level->monsters.size(), 0);
+    for (Monster* m : entityManager->LivingMonsters())
+        if (m->MonsterIndex() >= 0 && static_cast<size_t>(m->MonsterIndex()) < livingByGroup.size())
+            ++livingByGroup[static_cast<size_t>(m->MonsterIndex())];
     for (int32_t i = 0; i < count; ++i) {
-        // Every group in turn, so that every kind is on the field.
-        const size_t group = nextGroup++ % level->monsters.size();
+        size_t group = 0;
+        for (size_t g = 1; g < livingByGroup.size(); ++g)
+            if (livingByGroup[g] < livingByGroup[group]) group = g;
+        ++livingByGroup[group];
         const auto& blueprints = level->monsters[group].monsterBlueprints;
         if (blueprints.empty()) continue;
         MonsterBlueprint* blueprint = blueprints[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(blueprints.size())))];

@@ -1,6 +1,6 @@
 #pragma once
 // Runs the battle playground: starts the run's pieces in their order, keeps a number
-// of monsters of every kind on the field (each group in turn), strikes the nearest
+// of monsters of every kind on the field (in like numbers), strikes the nearest
 // monsters within reach of the character at a steady beat (standing in for the weapons, which
 // come with the abilities), and has the camera follow the character.
 //
@@ -35,6 +35,9 @@ public:
     void SetTargetMonsters(int32_t count) { targetMonsters = count; }
     void SetSpawnsPerSecond(float rate) { spawnsPerSecond = rate; }
     void SetScriptedMovement(bool scripted) { scriptedMovement = scripted; }
+    // The scripted path handed to the character directly instead of through the
+    // scripted gamepad (benchmarks: the input queue is not the battle world's cost).
+    void SetDirectMovement(bool direct) { directMovement = direct; }
     // Every interval the nearest targets (0: all) within the radius take a hit.
     void SetStrike(float interval, float radius, int32_t targets) {
         strikeInterval = interval;
@@ -53,7 +56,7 @@ public:
 
 private:
     engine::Vector2 ReadMoveInput() const;
-    void ScriptMovement();
+    engine::Vector2 ScriptedPath() const;
     void SpawnMonsters();
     void Strike();
 
@@ -67,6 +70,7 @@ private:
     int32_t targetMonsters = 40;
     float spawnsPerSecond = 8;
     bool scriptedMovement = false;
+    bool directMovement = false;
     float strikeInterval = 0.3f;
     float strikeRadius = 5.5f;
     int32_t strikeTargets = 3;
@@ -77,10 +81,10 @@ private:
     float spawnBudget = 0;
     float strikeClock = 0;
     float runTime = 0;
-    size_t nextGroup = 0;
     int32_t spawned = 0;
     int32_t strikes = 0;
     std::vector<int32_t> spawnedByGroup;
+    std::vector<int32_t> livingByGroup;
     std::vector<Monster*> struck;  // kept to walk without allocating
 };
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Event.hpp"
@@ -16,6 +17,11 @@ namespace Nocthar {
 
 template <class T>
 class UpgradeableValue : public IUpgradeableValue {
+protected:
+    // The display name; every kind answers with its localized text.
+    virtual std::string UpgradeName() const { return upgradeName; }
+    virtual void SetUpgradeName(std::string name) { upgradeName = std::move(name); }
+
 public:
     UpgradeableValue() = default;
     UpgradeableValue(const UpgradeableValue&) = delete;
@@ -50,9 +56,6 @@ public:
     }
 
 protected:
-    virtual std::string UpgradeName() const { return upgradeName; }
-    virtual void SetUpgradeName(std::string name) { upgradeName = std::move(name); }
-
     // The step that comes next, or null when the list is used up.
     const T* NextStep() const {
         return static_cast<size_t>(level) < upgrades.size() ? &upgrades[static_cast<size_t>(level)] : nullptr;

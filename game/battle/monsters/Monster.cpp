@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/ObjectRef.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Time.hpp"
@@ -126,8 +127,9 @@ engine::Routine Monster::HitAnimation() {
 }
 
 engine::Routine Monster::Killed(bool killedByPlayer) {
-    // May run on the entity manager: it ends quietly if this monster goes first.
-    const engine::LifetimeWatch self(Lifetime());
+    // May run on the entity manager: it ends quietly if this monster is destroyed, or
+    // returned to its pool and taken again, while it waits.
+    const engine::ObjectRef<Monster> self(this);
     alive = false;
     if (monsterHitbox) monsterHitbox->SetEnabled(false);
     if (entityManager) entityManager->LivingMonsters().Remove(this);
@@ -135,13 +137,13 @@ engine::Routine Monster::Killed(bool killedByPlayer) {
     if (deathParticles) deathParticles->Play();
 
     co_await HitAnimation();
-    if (self.expired()) co_return;
+    if (!self.Get()) co_return;
 
     if (deathParticles) {
         if (monsterSpriteRenderer) monsterSpriteRenderer->SetEnabled(false);
         if (shadow) shadow->SetActive(false);
         co_await engine::WaitForSeconds(deathParticles->Duration() - HIT_FLASH_SECONDS);
-        if (self.expired()) co_return;
+        if (!self.Get()) co_return;
         if (monsterSpriteRenderer) monsterSpriteRenderer->SetEnabled(true);
         if (shadow) shadow->SetActive(true);
     }

@@ -13,8 +13,10 @@ ENGINE_REGISTER_COMPONENT(SpriteAnimator);
 
 void SpriteAnimator::OnCreate() { spriteRenderer = GetComponent<engine::SpriteRenderer>(); }
 
-void SpriteAnimator::Init(std::vector<engine::Sprite*> sequence, float time, bool globalTime) {
-    spriteSequence = std::move(sequence);
+void SpriteAnimator::Init(const std::vector<engine::Sprite*>& sequence, float time, bool globalTime) {
+    // Copied into the kept storage: a pooled monster re-armed at every spawn allocates
+    // nothing once it has held a sequence as long.
+    spriteSequence.assign(sequence.begin(), sequence.end());
     frameTime = time;
     useGlobalTime = globalTime;
     Setup();

@@ -19,7 +19,7 @@ class SpriteAnimator : public engine::Component {
 public:
     engine::SpriteRenderer* SpriteRenderer() const { return spriteRenderer; }
 
-    void Init(std::vector<engine::Sprite*> spriteSequence, float frameTime, bool useGlobalTime);
+    void Init(const std::vector<engine::Sprite*>& spriteSequence, float frameTime, bool useGlobalTime);
     // Restarts the clock and shows the frame for it.
     void Setup();
     void StartAnimating(bool reset);

@@ -11,6 +11,9 @@ class CellSlotMap {
 public:
     using Entry = std::pair<int32_t, int32_t>;  // (cell index, slot)
 
+    // A box of up to four cells (the usual monster) never grows the map.
+    CellSlotMap() { entries_.reserve(4); }
+
     // The slot of a cell, or -1 when the map does not hold the cell.
     int32_t Find(int32_t cell) const {
         for (const Entry& e : entries_)

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <limits>
-#include <unordered_set>
 
 using engine::Vector2;
 using engine::Vector2Int;
@@ -37,6 +36,8 @@ void SpatialHashGrid::CreateCells() {
         for (auto& cell : cells) cell.clear();
     } else {
         cells.assign(count, {});
+        // Room for a crowd from the start, so that it grows its cells' lists rarely.
+        for (auto& cell : cells) cell.reserve(CELL_RESERVE);
     }
 }
 
@@ -175,15 +176,19 @@ void SpatialHashGrid::Rebuild(Vector2 position) {
 }
 
 void SpatialHashGrid::Rebuild(const std::array<Vector2, 2>& newBounds, Vector2Int newDimensions) {
-    std::vector<ISpatialHashGridClient*> clients;
-    std::unordered_set<ISpatialHashGridClient*> seen;
-    for (const auto& cell : cells) {
-        for (ISpatialHashGridClient* client : cell) {
-            if (seen.insert(client).second) clients.push_back(client);
+    // Each client once, in the order first met. A client's first map entry is its
+    // lowest cell (filed x by y from its box's lower corner), where a walk over the
+    // cells in index order meets it first: no set and no stamp is needed, and
+    // re-centring on the player allocates nothing once the lists have grown.
+    rebuildClients.clear();
+    for (size_t i = 0; i < cells.size(); ++i) {
+        for (ISpatialHashGridClient* client : cells[i]) {
+            const CellSlotMap& map = client->ListIndexByCellIndex();
+            if (map.Count() > 0 && map.begin()->first == static_cast<int32_t>(i)) rebuildClients.push_back(client);
         }
     }
     bounds = newBounds;
     dimensions = newDimensions;
     CreateCells();
-    for (ISpatialHashGridClient* client : clients) InsertClient(client);
+    for (ISpatialHashGridClient* client : rebuildClients) InsertClient(client);
 }

@@ -18,6 +18,8 @@
 
 class SpatialHashGrid {
 public:
+    static constexpr size_t CELL_RESERVE = 16;
+
     SpatialHashGrid(const std::array<engine::Vector2, 2>& bounds, engine::Vector2Int dimensions);
 
     void InsertClient(ISpatialHashGridClient* client);
@@ -59,6 +61,7 @@ private:
     void CreateCells();
 
     std::vector<std::vector<ISpatialHashGridClient*>> cells;
+    std::vector<ISpatialHashGridClient*> rebuildClients;  // kept between re-centrings
     std::array<engine::Vector2, 2> bounds;
     engine::Vector2Int dimensions;
     int32_t queryIds = 0;

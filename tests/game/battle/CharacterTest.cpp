@@ -135,6 +135,12 @@ TEST_F(CharacterTest, InitSetsUpHealthLevelValuesAndSize) {
     EXPECT_FLOAT_EQ(renderer->GetTransform()->LocalScale().x, 1) << "a 32-pixel sprite keeps its size";
     EXPECT_EQ(c->Size(), Vector2(0.3f, 0.4f));
     EXPECT_EQ(c->QueryID(), -1);
+
+    c->OnDealDamage().Invoke(12.5f);  // a weapon's hit, forwarded
+    EXPECT_FLOAT_EQ(stats->DamageDealt(), 12.5f);
+    engine::Destroy(stats->GetGameObject());
+    Frame();
+    c->OnDealDamage().Invoke(1);  // the run statistics are gone: nobody is called
 }
 
 TEST_F(CharacterTest, SpriteOfSixtyFourByThirtyTwoIsHalved) {
@@ -368,4 +374,31 @@ TEST_F(CharacterTest, ContentRefusesAMovementSpeedAtOrNearZero) {
     EXPECT_NE(engine::AssetDatabase::Load<CharacterBlueprint>("tests/battle/character_slowest.json"), nullptr)
         << "the slowest speed itself is allowed";
     engine::AssetDatabase::Clear();
+}
+
+TEST_F(CharacterTest, InputActionsSteerAtFullThrustAndLookUnscaled) {
+    auto* c = Make();
+    const struct {
+        Vector2 input, stored;
+    } cases[] = {{{0.3f, 0}, {1, 0}}, {{0, -0.00002f}, {0, -1}}, {{0.000001f, 0}, {0, 0}}, {{3, 4}, {0.6f, 0.8f}}};
+    for (const auto& k : cases) {
+        engine::InputActionCallbackContext context;
+        context.vector = k.input;
+        c->SetMoveDirection(context);
+        EXPECT_EQ(c->MoveDirection(), k.stored) << k.input.x << " " << k.input.y;
+    }
+    engine::InputActionCallbackContext look;
+    look.vector = {0, 0.5f};
+    c->SetLookDirecton(look);
+    EXPECT_EQ(c->LookDirection(), Vector2(0, 0.5f));
+    look.vector = {};
+    c->SetLookDirecton(look);
+    EXPECT_EQ(c->LookDirection(), Vector2(0, 0.5f));
+
+    // A faint stick push accelerates like a full one.
+    engine::InputActionCallbackContext faint;
+    faint.vector = {0.01f, 0};
+    c->SetMoveDirection(faint);
+    Frame(0.02);
+    EXPECT_NEAR(c->Velocity().x, 10 * 0.02f / (1 + 0.02f * 2.5f), 1e-5f);
 }

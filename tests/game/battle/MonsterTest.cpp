@@ -313,3 +313,23 @@ TEST_F(MonsterTest, BoomerangMonsterThrowsOnlyInRangeOncePerPeriod) {
     EXPECT_EQ(thrown[0]->throws, 1);
     EXPECT_EQ(thrown[0]->back, m->GetGameObject()->Find("Hand")->GetTransform());
 }
+
+// A death sequence run on the manager keeps the monster by a generation-checked
+// reference: should the monster come back from its pool for a new life meanwhile, the
+// old sequence ends without touching it.
+TEST_F(MonsterTest, ADeathSequenceEndsQuietlyWhenItsMonsterLivesAgain) {
+    auto* m = Spawn(MELEE, {3, 1});
+    manager->KillAllMonsters();
+    ASSERT_FALSE(m->Alive());
+    MonsterPool* pool = manager->GetMonsterPool(MELEE);
+    ASSERT_TRUE(pool->Release(m));
+    auto* again = Spawn(MELEE, {-3, 1});
+    ASSERT_EQ(again, m);
+    int killed = 0;
+    m->OnKilled().Add([&](Monster*) { ++killed; });
+    Frames(40, 0.02);
+    EXPECT_TRUE(m->Alive());
+    EXPECT_TRUE(m->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(manager->LivingMonsters().Contains(m));
+    EXPECT_EQ(killed, 0);
+}

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.hpp"
+#include "engine/core/JsonReader.hpp"
 #include "engine/localization/LocalizationSettings.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/abilities/values/UpgradeableAOE.hpp"
@@ -243,4 +246,26 @@ TEST_F(UpgradeableValueTest, ManagerRegistersAndRaisesEveryValueOfAKind) {
     manager->UpgradeValue<UpgradeableDamage, float>(1.0f);
     EXPECT_FLOAT_EQ(late.Value(), 1);
     EXPECT_FLOAT_EQ(b.Value(), 44);
+}
+
+// How an ability's designer fields reach its values.
+TEST_F(UpgradeableValueTest, DesignerDataFillsStartValueStepsAndProjectilesPer) {
+    struct Fields {
+        Open<UpgradeableDamage> damage;
+        Open<UpgradeableProjectileCount> count;
+        void Reflect(engine::Reflector& r) {
+            r("damage", damage);
+            r("count", count);
+        }
+    } fields;
+    const auto doc = nlohmann::json::parse(
+        R"({"damage": {"value": 5, "upgrades": [0.1, 0.25]}, "count": {"value": 2, "upgrades": [1], "projectilesPer": 2}})");
+    engine::AssetLoadContext ctx("ability.json");
+    engine::JsonReader reader(doc, ctx, true);
+    fields.Reflect(reader);
+    ASSERT_TRUE(ctx.Ok()) << ctx.Errors().front();
+    EXPECT_FLOAT_EQ(fields.damage.Value(), 5);
+    EXPECT_EQ(fields.damage.UpgradeCount(), 2);
+    EXPECT_EQ(fields.count.Value(), 4);
+    EXPECT_EQ(fields.count.GetUpgradeDescription(), "Projectile Count: +2\n");
 }

@@ -1,0 +1,281 @@
+// The battle playground's simulated frame (every hook, routine and physics step of the
+// scene, nothing drawn) with 200, 1,000 and 2,000 living monsters that keep dying and
+// coming back from their pools, against a bare Box2D world of the same bodies stepped
+// in the same run. One physics step per frame (frames of 0.02 s), so a frame of each
+// compares with a step of the other. Prints p50, p99 and the worst frame, and the heap
+// allocations of the measured frames after the warm-up.
+//
+//   bench_PlaygroundBench [warm-up frames] [measured frames] [monsters]
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <box2d/box2d.h>
+
+#include "support/AllocationCounter.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Transform.hpp"
+#include "game/battle/EntityManager.hpp"
+#include "game/battle/MainCharacter.hpp"
+#include "game/battle/monsters/Monster.hpp"
+#include "game/battle/pools/MonsterPool.hpp"
+#include "game/run/StatsManager.hpp"
+#include "game/scenes/PlaygroundDirector.hpp"
+#include "game/scenes/PlaygroundScene.hpp"
+
+namespace {
+
+int WARMUP = 3000;
+int MEASURED = 1000;
+constexpr int SLICE = 20;
+constexpr float DT = 0.02f;
+// As the playground's content: legs, hitbox, speed and acceleration of a monster.
+constexpr float LEGS_RADIUS = 0.27f;
+constexpr float HITBOX_SIDE = 16.0f / 24.0f;
+constexpr float ACCELERATION = 12;
+constexpr float SPEED = 1.2f;
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+struct Stats {
+    double p50, p99, worst;
+};
+Stats Summarise(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))]; };
+    return {at(0.5), at(0.99), v.back()};
+}
+
+// The same bodies in Box2D alone: monster legs (colliding with each other and the
+// player), a sensor hitbox on each that touches nothing, the player, all chasing as
+// the monsters do. During the warm-up those within reach go back to the spawn outline
+// at the playground's strike beat, as kills and respawns do; for the measured slices
+// the world takes the engine's crowd as it stands (Mirror), so that both step the
+// same bodies in the same places.
+class BareWorld {
+public:
+    BareWorld(int count, int strikeTargets, float strikeRadius)
+        : world_(b2Vec2(0, 0)), targets_(strikeTargets), radius_(strikeRadius) {
+        b2BodyDef pd;
+        pd.type = b2_dynamicBody;
+        pd.fixedRotation = true;
+        player_ = world_.CreateBody(&pd);
+        b2PolygonShape pbox;
+        pbox.SetAsBox(0.15f, 0.2f);
+        b2FixtureDef pf;
+        pf.shape = &pbox;
+        pf.density = 1;
+        pf.filter.categoryBits = 2;
+        pf.filter.maskBits = 1;
+        player_->CreateFixture(&pf);
+
+        b2CircleShape legs;
+        legs.m_radius = LEGS_RADIUS;
+        b2PolygonShape box;
+        box.SetAsBox(HITBOX_SIDE / 2, HITBOX_SIDE / 2, b2Vec2(0, HITBOX_SIDE / 2), 0);
+        for (int i = 0; i < count; ++i) {
+            b2BodyDef def;
+            def.type = b2_dynamicBody;
+            def.fixedRotation = true;
+            def.linearDamping = ACCELERATION / (SPEED * SPEED);
+            const b2Vec2 p = Outline();
+            def.position = p;
+            b2Body* b = world_.CreateBody(&def);
+            b2FixtureDef fd;
+            fd.shape = &legs;
+            fd.density = 1;
+            fd.filter.categoryBits = 1;
+            fd.filter.maskBits = 1 | 2;
+            b->CreateFixture(&fd);
+            b2FixtureDef hd;
+            hd.shape = &box;
+            hd.isSensor = true;
+            hd.filter.categoryBits = 4;
+            hd.filter.maskBits = 0;
+            b->CreateFixture(&hd);
+            bodies_.push_back(b);
+        }
+        near_.reserve(static_cast<size_t>(count));
+    }
+    void Step() {
+        const float t = static_cast<float>(step_++) * DT;
+        const bool standing = std::fmod(t, 10.0f) >= 8.0f;
+        b2Vec2 stick = standing ? b2Vec2(0, 0) : b2Vec2(std::cos(0.6f * t) + 0.35f, std::sin(0.6f * t));
+        if (!standing) stick.Normalize();
+        b2Vec2 pv = player_->GetLinearVelocity();
+        player_->SetLinearVelocity(pv + DT * 40.0f * stick);
+        player_->SetLinearDamping(40.0f / (1.6f * 1.6f));
+        const b2Vec2 p = player_->GetPosition();
+        for (b2Body* b : bodies_) {
+            b2Vec2 d = p - b->GetPosition();
+            const float len = d.Length();
+            if (len > 1e-5f) d *= 1.0f / len;
+            b->SetLinearVelocity(b->GetLinearVelocity() + (ACCELERATION * DT) * d);
+        }
+        if (step_ % 5 == 0 && !mirrored_) Respawn(p);
+        world_.Step(DT, 8, 3);
+    }
+
+    // Takes the engine world's places and speeds: the living monsters' bodies and the
+    // character's; bodies beyond the living count wait far off, switched off.
+    void Mirror(Nocthar::EntityManager& manager, Nocthar::MainCharacter& character) {
+        size_t i = 0;
+        for (Nocthar::Monster* m : manager.LivingMonsters()) {
+            if (i == bodies_.size()) break;
+            b2Body* b = bodies_[i++];
+            const engine::Vector2 p = m->Body()->Position(), v = m->Body()->Velocity();
+            b->SetEnabled(true);
+            b->SetTransform(b2Vec2(p.x, p.y), 0);
+            b->SetLinearVelocity(b2Vec2(v.x, v.y));
+            b->SetLinearDamping(m->Body()->LinearDrag());
+        }
+        for (; i < bodies_.size(); ++i) bodies_[i]->SetEnabled(false);
+        const engine::Vector2 p = character.GetTransform()->Position().XY(), v = character.Velocity();
+        player_->SetTransform(b2Vec2(p.x, p.y), 0);
+        player_->SetLinearVelocity(b2Vec2(v.x, v.y));
+        mirrored_ = true;
+    }
+
+private:
+    b2Vec2 Outline() {
+        const int side = engine::Random::Range(0, 4);
+        const float u = engine::Random::Range(-1.0f, 1.0f);
+        const b2Vec2 c = player_ ? player_->GetPosition() : b2Vec2(0, 0);
+        const float hx = 17.78f / 2 + 1.5f, hy = 10.0f / 2 + 1.5f;
+        switch (side) {
+            case 0: return c + b2Vec2(-hx, u * hy);
+            case 1: return c + b2Vec2(u * hx, hy);
+            case 2: return c + b2Vec2(hx, u * hy);
+            default: return c + b2Vec2(u * hx, -hy);
+        }
+    }
+    void Respawn(b2Vec2 p) {
+        near_.clear();
+        for (b2Body* b : bodies_)
+            if ((b->GetPosition() - p).LengthSquared() < radius_ * radius_) near_.push_back(b);
+        const size_t n = std::min(near_.size(), static_cast<size_t>(targets_));
+        for (size_t i = 0; i < n; ++i) {
+            near_[i]->SetTransform(Outline(), 0);
+            near_[i]->SetLinearVelocity(b2Vec2(0, 0));
+        }
+    }
+
+    b2World world_;
+    b2Body* player_ = nullptr;
+    std::vector<b2Body*> bodies_;
+    std::vector<b2Body*> near_;
+    int targets_;
+    float radius_;
+    int step_ = 0;
+    bool mirrored_ = false;
+};
+
+struct Result {
+    int monsters;
+    Stats engineFrame, bareStep;
+    double allocationsPerFrame;
+    int living, kills, pooled;
+};
+
+Result Run(int monsters) {
+    engine::Application::Reset();
+    engine::Random::Seed(11);
+    const int index = engine::SceneManager::BuildIndexOf(Nocthar::PlaygroundScene::NAME);
+    if (index < 0 || !engine::SceneManager::LoadSceneNow(index)) {
+        std::fprintf(stderr, "the playground scene does not load\n");
+        std::exit(1);
+    }
+    auto* director = engine::SceneManager::FindObjectOfType<Nocthar::PlaygroundDirector>();
+    auto* manager = engine::SceneManager::FindObjectOfType<Nocthar::EntityManager>();
+    auto* stats = engine::SceneManager::FindObjectOfType<Nocthar::StatsManager>();
+    auto* player = engine::SceneManager::FindObjectOfType<Nocthar::MainCharacter>();
+    // The field fills at once and keeps its number; the beat kills the nearest ones,
+    // more of them in a bigger crowd. The character cannot die: the frame stays the
+    // same kind of frame to the end.
+    const int targets = std::max(3, monsters / 50);
+    const float radius = 5.5f;
+    director->SetTargetMonsters(monsters);
+    director->SetSpawnsPerSecond(0);
+    director->SetHitSound(nullptr);
+    director->SetDirectMovement(true);
+    director->SetStrike(0.1f, radius, targets);
+    player->GainHealth(0);
+
+    BareWorld bare(monsters, targets, radius);
+    for (int i = 0; i < WARMUP; ++i) {
+        if (player->CurrentHealth() < player->MaxHealth() * 0.5f) player->GainHealth(player->MaxHealth());
+        engine::Application::RunFrame(DT);
+        bare.Step();
+    }
+    std::vector<double> engineMs, bareMs;
+    engineMs.reserve(static_cast<size_t>(MEASURED));
+    bareMs.reserve(static_cast<size_t>(MEASURED));
+    const int killsBefore = stats->MonstersKilled();
+    uint64_t allocations = 0;
+    for (int done = 0; done < MEASURED; done += SLICE) {
+        // The bare world takes the crowd as it stands, settles its new contacts over
+        // two untimed steps, then steps a slice.
+        bare.Mirror(*manager, *player);
+        bare.Step();
+        bare.Step();
+        for (int i = 0; i < SLICE; ++i) {
+            const auto a = Clock::now();
+            bare.Step();
+            bareMs.push_back(Ms(a, Clock::now()));
+        }
+        for (int i = 0; i < SLICE; ++i) {
+            if (player->CurrentHealth() < player->MaxHealth() * 0.5f) player->GainHealth(player->MaxHealth());
+            const uint64_t before = bench::AllocationCount();
+            const auto a = Clock::now();
+            engine::Application::RunFrame(DT);
+            const auto b = Clock::now();
+            allocations += bench::AllocationCount() - before;
+            engineMs.push_back(Ms(a, b));
+        }
+    }
+    Result r;
+    r.monsters = monsters;
+    r.engineFrame = Summarise(engineMs);
+    r.bareStep = Summarise(bareMs);
+    r.allocationsPerFrame = static_cast<double>(allocations) / static_cast<double>(engineMs.size());
+    r.living = manager->GetActiveMonsterCount();
+    r.kills = stats->MonstersKilled() - killsBefore;
+    r.pooled = 0;
+    for (int i = 0; manager->GetMonsterPool(i); ++i) r.pooled += manager->GetMonsterPool(i)->CountAll();
+    return r;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) WARMUP = std::atoi(argv[1]);
+    if (argc > 2) MEASURED = std::max(SLICE, std::atoi(argv[2]));
+    engine::Log::SetConsoleEnabled(false);
+    engine::ApplicationOptions o;
+    o.headless = true;
+    o.frameLength = DT;
+    engine::Application::Configure(o);
+
+    std::printf("playground frame (logic and physics, no drawing) against a bare Box2D step, %d warm-up and %d measured frames\n",
+                WARMUP, MEASURED);
+    std::printf("%9s %8s | %23s | %23s | %9s | %11s %7s %6s\n", "monsters", "living", "engine p50 / p99 / worst ms",
+                "bare p50 / p99 / worst ms", "p50 ratio", "alloc/frame", "kills", "made");
+    std::vector<int> counts = {200, 1000, 2000};
+    if (argc > 3) counts = {std::atoi(argv[3])};
+    for (int n : counts) {
+        const Result r = Run(n);
+        std::printf("%9d %8d | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %9.2f | %11.2f %7d %6d\n", r.monsters, r.living,
+                    r.engineFrame.p50, r.engineFrame.p99, r.engineFrame.worst, r.bareStep.p50, r.bareStep.p99,
+                    r.bareStep.worst, r.engineFrame.p50 / r.bareStep.p50, r.allocationsPerFrame, r.kills, r.pooled);
+    }
+    std::printf("targets: at most 1 ms a frame at 200 monsters; at 2,000 at most 2.0x the bare step; 0 allocations a frame\n");
+    engine::Application::Reset();
+    return 0;
+}
