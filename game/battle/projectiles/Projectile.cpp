@@ -123,6 +123,10 @@ float Projectile::EndEffectDuration() const {
 }
 
 void Projectile::ReturnToPool() {
+    // The flight's listeners go now rather than at the next take: a grenade's throw
+    // lives on in the listeners of its fragments, and a fragment waiting in its pool
+    // should not keep that throw's event from serving again.
+    onHitDamageable.Get().Clear();
     // Returning switches the object off, which ends the running routine: nothing may
     // follow this call.
     if (entityManager)
