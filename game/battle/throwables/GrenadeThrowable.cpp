@@ -25,7 +25,8 @@ void GrenadeThrowable::Explode() {
     if (entityManager && fragmentCount > 0) {
         const engine::Vector2 from = Position2D();
         for (int32_t i = 0; i < fragmentCount; ++i) {
-            const float angle = static_cast<float>(i) * 2 * std::numbers::pi_v<float> / static_cast<float>(fragmentCount);
+            const float angle =
+                static_cast<float>(i) * 2 * std::numbers::pi_v<float> / static_cast<float>(fragmentCount);
             Projectile* fragment =
                 entityManager->SpawnProjectile(projectileIndex, from, damage, knockback, fragmentSpeed, targetLayer);
             if (!fragment) continue;

@@ -36,7 +36,8 @@ engine::Routine MolotovThrowable::Burn() {
     ShowShadow(false);
     if (molotovFire) molotovFire->GetGameObject()->SetActive(true);
     if (molotovExplosion) molotovExplosion->Play();
-    if (molotovFire) co_await molotovFire->Burn(this, damage, knockback, duration, fireRadius, fireDamageRate, targetLayer);
+    if (molotovFire)
+        co_await molotovFire->Burn(this, damage, knockback, duration, fireRadius, fireDamageRate, targetLayer);
     if (molotovFire) molotovFire->GetGameObject()->SetActive(false);
     ShowSprite(true);
     ShowShadow(true);

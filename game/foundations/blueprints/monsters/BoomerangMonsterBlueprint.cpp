@@ -21,7 +21,8 @@ void BoomerangMonsterBlueprint::Reflect(engine::Reflector& r) {
 
 void BoomerangMonsterBlueprint::Validate(engine::AssetLoadContext& ctx) {
     MonsterBlueprint::Validate(ctx);
-    if (!(throwTime > 0)) ctx.Fail("throwTime", "must be above 0 (each leg of a throw lasts it), got " + std::to_string(throwTime));
+    if (!(throwTime > 0))
+        ctx.Fail("throwTime", "must be above 0 (each leg of a throw lasts it), got " + std::to_string(throwTime));
 }
 
 }  // namespace Nocthar
