@@ -1,25 +1,33 @@
 // The nocthar executable: the game in a window, or headless for tests and simulations.
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <system_error>
+#include <type_traits>
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/device/DeviceInfo.hpp"
 #include "engine/render/Graphics.hpp"
+#include "engine/storage/Config.hpp"
 #include "engine/storage/PlayerPrefs.hpp"
 
 namespace {
 void Usage() {
     std::printf(
-        "usage: nocthar [--headless] [--frames N] [--seed S] [--scene NAME] [--capture FILE]\n"
-        "  --headless      run without a window, at a fixed frame length of 1/60 s\n"
-        "  --frames N      stop after N frames\n"
-        "  --seed S        seed the shared random source\n"
-        "  --scene NAME    start in the scene menu, game or playground\n"
-        "  --capture FILE  write the last frame as PNG (needs --frames)\n");
+        "usage: nocthar [--headless] [--frames N] [--seed S] [--scene NAME] [--capture FILE] [--device PROFILE]\n"
+        "  --headless        run without a window, at a fixed frame length of 1/60 s\n"
+        "  --frames N        stop after N frames\n"
+        "  --seed S          seed the shared random source\n"
+        "  --scene NAME      start in the scene menu, game or playground\n"
+        "  --capture FILE    write the last frame as PNG (needs --frames)\n"
+        "  --device PROFILE  simulate a device profile of content/devices (android-low ...)\n");
 }
 
 // Asks for the capture of the last of the run's frames.
@@ -36,30 +44,50 @@ private:
     long long frame_ = 0;
 };
 
-bool ParseInt(const char* text, long long& out) {
-    char* end = nullptr;
-    out = std::strtoll(text, &end, 10);
-    return end && *end == '\0' && end != text;
+// A whole number of digits only, within T's range: no sign, no spaces, and a value too
+// large is refused rather than clamped.
+template <class T>
+bool ParseWhole(const char* text, T& out) {
+    const char* end = text + std::strlen(text);
+    T value{};
+    const auto [ptr, ec] = std::from_chars(text, end, value);
+    if (ec != std::errc() || ptr != end || text == end) return false;
+    if constexpr (std::is_signed_v<T>) {
+        if (value < 0) return false;
+    }
+    out = value;
+    return true;
+}
+
+// Ends the run for a bad value of a whole-number option, naming the value.
+int BadWhole(const std::string& option, const char* value, const std::string& max) {
+    std::fprintf(stderr, "nocthar: %s takes a whole number from 0 to %s, not '%s'\n", option.c_str(), max.c_str(), value);
+    Usage();
+    return 2;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
     engine::ApplicationOptions options;
+    std::string device;
     const char* headlessEnv = std::getenv("NOCTHAR_HEADLESS");
     options.headless = headlessEnv && std::strcmp(headlessEnv, "1") == 0;
     std::string scene;
     std::string capture;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        long long value = 0;
         if (arg == "--headless") {
             options.headless = true;
-        } else if (arg == "--frames" && i + 1 < argc && ParseInt(argv[i + 1], value) && value >= 0) {
-            options.frames = value;
-            ++i;
-        } else if (arg == "--seed" && i + 1 < argc && ParseInt(argv[i + 1], value)) {
-            options.seed = static_cast<uint64_t>(value);
-            ++i;
+        } else if (arg == "--frames" && i + 1 < argc) {
+            if (!ParseWhole(argv[++i], options.frames))
+                return BadWhole(arg, argv[i], std::to_string(std::numeric_limits<int64_t>::max()));
+        } else if (arg == "--seed" && i + 1 < argc) {
+            uint64_t seed = 0;
+            if (!ParseWhole(argv[++i], seed))
+                return BadWhole(arg, argv[i], std::to_string(std::numeric_limits<uint64_t>::max()));
+            options.seed = seed;
+        } else if (arg == "--device" && i + 1 < argc) {
+            device = argv[++i];
         } else if (arg == "--scene" && i + 1 < argc) {
             scene = argv[++i];
             if (scene != "menu" && scene != "game" && scene != "playground") {
@@ -87,6 +115,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     engine::Application::Configure(options);
+    if (device.empty()) device = engine::Config::GetString(engine::DeviceInfo::PROFILE_SETTING);
+    if (!device.empty() && !engine::DeviceInfo::SelectProfile(device)) {
+        std::fprintf(stderr, "nocthar: unknown or broken device profile '%s'\n", device.c_str());
+        return 2;
+    }
     if (!options.headless && !engine::Graphics::OpenWindow("Nocthar", 1280, 720)) {
         std::fprintf(stderr,
                      "nocthar: cannot open a window (%s).\n"

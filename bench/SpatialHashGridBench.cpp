@@ -134,26 +134,23 @@ BENCHMARK(BM_BruteFindNearbyInRadius)->DenseRange(0, 2);
 
 void BM_GridFindClosestInRadius(benchmark::State& state) {
     World& w = TheWorld(state.range(0));
-    // Before timing: the grid's answer matches the scan's at every query point, and
-    // the allocations of the inner result list (one when any visited cell is filed).
+    // Before timing: the grid's answer matches the scan's at every query point.
     uint64_t mismatches = 0;
-    std::vector<uint64_t> resultAllocsAt(QUERY_POINTS);
     for (int k = 0; k < QUERY_POINTS; ++k) {
         const Vector2 p = w.queryPoints[static_cast<size_t>(k)];
         if (w.grid.FindClosestInRadius(p, RADIUS) != BruteClosest(w, p, RADIUS)) ++mismatches;
-        resultAllocsAt[static_cast<size_t>(k)] = w.grid.FindNearbyInRadius(p, RADIUS).capacity() > 0 ? 1 : 0;
     }
     size_t i = 0;
-    uint64_t allocs = 0, resultAllocs = 0;
+    uint64_t allocs = 0;
     for (auto _ : state) {
         const size_t k = i++ % QUERY_POINTS;
         const uint64_t before = bench::AllocationCount();
         ISpatialHashGridClient* best = w.grid.FindClosestInRadius(w.queryPoints[k], RADIUS);
         allocs += bench::AllocationCount() - before;
-        resultAllocs += resultAllocsAt[k];
         benchmark::DoNotOptimize(best);
     }
-    ReportAllocations(state, allocs, resultAllocs);
+    // No result list any more: every allocation would be beyond one.
+    ReportAllocations(state, allocs, 0);
     state.counters["mismatches"] = static_cast<double>(mismatches);
 }
 BENCHMARK(BM_GridFindClosestInRadius)->DenseRange(0, 2);
@@ -182,6 +179,24 @@ void BM_GridUpdateClientChurn(benchmark::State& state) {
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_GridUpdateClientChurn)->DenseRange(0, 2);
+
+// Re-centring on the player: every client re-filed into the moved rectangle.
+void BM_GridRebuild(benchmark::State& state) {
+    World& w = TheWorld(state.range(0));
+    const std::array<Vector2, 2> home = w.grid.Bounds();
+    const Vector2 centre = (home[0] + home[1]) / 2.0f;
+    for (int warm = 0; warm < 4; ++warm) w.grid.Rebuild(centre + Vector2{static_cast<float>(warm % 2), 0});
+    uint64_t allocs = 0;
+    int k = 0;
+    for (auto _ : state) {
+        const uint64_t before = bench::AllocationCount();
+        w.grid.Rebuild(centre + Vector2{0.5f * static_cast<float>(k++ % 3), 0});
+        allocs += bench::AllocationCount() - before;
+    }
+    w.grid.Rebuild(home, w.grid.Dimensions());
+    state.counters["allocs_per_rebuild"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_GridRebuild)->DenseRange(0, 2);
 
 // Frames of a busy run: every client moves and is re-filed, then 20 radius queries;
 // the scan variant moves the same clients and answers the same queries by scanning.

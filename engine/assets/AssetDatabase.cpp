@@ -4,8 +4,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
+#include "engine/core/JsonChecks.hpp"
 #include "engine/core/JsonReader.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Template.hpp"
@@ -22,6 +24,8 @@ struct TypeEntry {
 struct Slot {
     std::unique_ptr<Asset> asset;
     bool failed = false;
+    // Between the start of its load and its end; while a raw loader runs, the slot has
+    // no asset yet, and a reference back to it is a cycle.
     bool loading = false;
 };
 
@@ -31,6 +35,8 @@ struct DbState {
     // Assets that failed after others took their address stay allocated here.
     std::vector<std::unique_ptr<Asset>> graveyard;
     std::vector<std::string> errors;
+    // The files being loaded, outermost first: the chain a cycle is reported with.
+    std::vector<std::string> chain;
     std::string root = NOCTHAR_CONTENT_DIR;
     bool resolverInstalled = false;
 };
@@ -45,6 +51,16 @@ std::string Normalize(std::string path) {
     while (path.rfind("./", 0) == 0) path.erase(0, 2);
     while (!path.empty() && path.front() == '/') path.erase(0, 1);
     return path;
+}
+
+// The file part of a content path with "." and ".." folded in, so that one file has
+// one key; nullopt when it climbs out of the content folder.
+std::optional<std::string> InsideRoot(const std::string& file) {
+    if (file.empty()) return file;
+    std::string folded = fs::path(file).lexically_normal().generic_string();
+    if (folded == ".." || folded.rfind("../", 0) == 0) return std::nullopt;
+    if (folded == ".") folded.clear();
+    return folded;
 }
 
 void Report(const std::vector<std::string>& errors) {
@@ -64,8 +80,24 @@ Asset* LoadFile(const std::string& path, std::vector<std::string>& errorsOut) {
             errorsOut.push_back(path + ": (asset): failed to load");
             return nullptr;
         }
+        if (!found->second.asset && found->second.loading) {
+            // Its loader is still making it and has come back to it: without this the
+            // load would recurse until the stack ran out.
+            std::string cycle;
+            for (auto it = std::find(d.chain.begin(), d.chain.end(), path); it != d.chain.end(); ++it)
+                cycle += *it + " -> ";
+            AssetLoadContext cyc(path);
+            cyc.Fail("", "a reference cycle: " + cycle + path);
+            Report(cyc.Errors());
+            errorsOut.push_back(path + ": (asset): a reference cycle");
+            return nullptr;
+        }
         return found->second.asset.get();
     }
+    d.chain.push_back(path);
+    struct ChainEntry {
+        ~ChainEntry() { D().chain.pop_back(); }
+    } chainEntry;
     AssetLoadContext ctx(path);
     const fs::path file = fs::path(d.root) / path;
     std::ifstream in(file, std::ios::binary);
@@ -95,10 +127,12 @@ Asset* LoadFile(const std::string& path, std::vector<std::string>& errorsOut) {
         return nullptr;
     }
     const TypeEntry& te = d.types[type];
+    d.assets[path].loading = true;
     std::unique_ptr<Asset> asset = te.loader(doc, ctx);
     if (!asset) {
         if (ctx.Ok()) ctx.Fail("", "the loader made no asset");
         Report(ctx.Errors());
+        d.assets[path].loading = false;
         d.assets[path].failed = true;
         errorsOut.push_back(path + ": (asset): failed to load");
         return nullptr;
@@ -109,7 +143,6 @@ Asset* LoadFile(const std::string& path, std::vector<std::string>& errorsOut) {
     // Registered before its fields are read, so that references can form cycles.
     Slot& slot = d.assets[path];
     slot.asset = std::move(asset);
-    slot.loading = true;
     if (!te.raw) {
         JsonReader reader(doc, ctx, true);
         raw->Reflect(reader);
@@ -129,13 +162,23 @@ Asset* LoadFile(const std::string& path, std::vector<std::string>& errorsOut) {
 
 Asset* Resolve(const std::string& rawPath, std::vector<std::string>& errors) {
     InstallResolver();
-    const std::string path = Normalize(rawPath);
+    std::string path = Normalize(rawPath);
     const size_t hash = path.find('#');
-    if (hash == std::string::npos) return LoadFile(path, errors);
-    Asset* file = LoadFile(path.substr(0, hash), errors);
-    if (!file) return nullptr;
-    Asset* part = file->SubAsset(path.substr(hash + 1));
-    if (!part) errors.push_back(path + ": (asset): no part \"" + path.substr(hash + 1) + "\"");
+    const auto file = InsideRoot(path.substr(0, hash));
+    if (!file) {
+        AssetLoadContext ctx(rawPath);
+        ctx.Fail("", "the path leads out of the content folder");
+        Report(ctx.Errors());
+        errors.push_back(rawPath + ": (asset): outside the content folder");
+        return nullptr;
+    }
+    if (hash == std::string::npos) return LoadFile(*file, errors);
+    path = *file + path.substr(hash);
+    Asset* asset = LoadFile(*file, errors);
+    if (!asset) return nullptr;
+    const size_t at = file->size();
+    Asset* part = asset->SubAsset(path.substr(at + 1));
+    if (!part) errors.push_back(path + ": (asset): no part \"" + path.substr(at + 1) + "\"");
     return part;
 }
 
@@ -165,6 +208,11 @@ const bool templateRegistered =
             ctx.Fail("root", "a template needs a root object");
             return nullptr;
         }
+        // Checked before the copy below, which recurses through the document.
+        if (!JsonDepthAtMost(*it, Template::MAX_JSON_DEPTH)) {
+            ctx.Fail("root", "nested deeper than " + std::to_string(Template::MAX_JSON_DEPTH) + " levels");
+            return nullptr;
+        }
         return std::make_unique<Template>(*it);
     });
 }  // namespace
@@ -190,7 +238,8 @@ Asset* AssetDatabase::LoadAny(const std::string& path) {
 }
 
 Asset* AssetDatabase::Add(const std::string& path, std::unique_ptr<Asset> asset) {
-    const std::string p = Normalize(path);
+    // Keyed as a load would key it, so that content naming it finds it.
+    const std::string p = InsideRoot(Normalize(path)).value_or(Normalize(path));
     asset->SetIdentity(p, fs::path(p).stem().string());
     Slot& slot = D().assets[p];
     if (slot.asset) D().graveyard.push_back(std::move(slot.asset));
@@ -201,7 +250,9 @@ Asset* AssetDatabase::Add(const std::string& path, std::unique_ptr<Asset> asset)
 
 std::vector<std::string> AssetDatabase::List(const std::string& folder) {
     std::vector<std::string> out;
-    const fs::path base = fs::path(D().root) / Normalize(folder);
+    const auto inside = InsideRoot(Normalize(folder));
+    if (!inside) return out;
+    const fs::path base = fs::path(D().root) / *inside;
     std::error_code ec;
     if (!fs::is_directory(base, ec)) return out;
     for (auto it = fs::recursive_directory_iterator(base, ec); it != fs::recursive_directory_iterator(); ++it) {

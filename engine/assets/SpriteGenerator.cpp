@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/assets/AssetDatabase.hpp"
+#include "engine/core/JsonChecks.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
 
@@ -14,6 +15,10 @@ namespace engine {
 namespace {
 
 constexpr int MAX_SIDE = 4096;
+// Shape coordinates and sizes stay within this, so that every pixel bound computed from
+// them fits an int; a shape that far outside the image draws nothing anyway.
+constexpr double COORD_LIMIT = 16.0 * MAX_SIDE;
+constexpr int64_t MAX_SEED = 0xFFFFFFFFll;
 
 bool ReadNumber(const nlohmann::json& doc, const char* key, float& out, AssetLoadContext& ctx, bool required) {
     auto it = doc.find(key);
@@ -25,20 +30,31 @@ bool ReadNumber(const nlohmann::json& doc, const char* key, float& out, AssetLoa
         ctx.Fail(key, "must be a number");
         return false;
     }
-    out = it->get<float>();
+    const auto f = JsonToFloat(*it);
+    if (!f) {
+        ctx.Fail(key, "is out of the range of a float");
+        return false;
+    }
+    out = *f;
     return true;
 }
 
+std::optional<float> Coordinate(const nlohmann::json& v) {
+    const auto d = JsonToNumber(v, COORD_LIMIT);
+    if (!d) return std::nullopt;
+    return static_cast<float>(*d);
+}
+
 bool ReadVector2(const nlohmann::json& v, Vector2& out) {
-    if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
-        out = {v[0].get<float>(), v[1].get<float>()};
-        return true;
+    std::optional<float> x, y;
+    if (v.is_array() && v.size() == 2) {
+        x = Coordinate(v[0]), y = Coordinate(v[1]);
+    } else if (v.is_object() && v.contains("x") && v.contains("y")) {
+        x = Coordinate(v["x"]), y = Coordinate(v["y"]);
     }
-    if (v.is_object() && v.contains("x") && v.contains("y") && v["x"].is_number() && v["y"].is_number()) {
-        out = {v["x"].get<float>(), v["y"].get<float>()};
-        return true;
-    }
-    return false;
+    if (!x || !y) return false;
+    out = {*x, *y};
+    return true;
 }
 
 // The fields every generated sprite shares.
@@ -49,7 +65,7 @@ bool ReadSpriteFields(const nlohmann::json& doc, AssetLoadContext& ctx, float& p
         return false;
     }
     if (auto it = doc.find("pivot"); it != doc.end() && !ReadVector2(*it, pivot)) {
-        ctx.Fail("pivot", "must be [x, y]");
+        ctx.Fail("pivot", "must be [x, y], each within " + std::to_string(static_cast<int>(COORD_LIMIT)));
         return false;
     }
     return true;
@@ -103,11 +119,13 @@ bool PaintShape(Texture& tex, const nlohmann::json& s, const std::string& field,
     }
     const std::string kind = s["shape"].get<std::string>();
     auto num = [&](const char* key, float& out) {
-        if (!s.contains(key) || !s[key].is_number()) {
-            ctx.Fail(field + "." + key, "must be a number");
+        const auto v = s.contains(key) ? Coordinate(s[key]) : std::nullopt;
+        if (!v) {
+            ctx.Fail(field + "." + key, "must be a number from -" + std::to_string(static_cast<int>(COORD_LIMIT)) +
+                                            " to " + std::to_string(static_cast<int>(COORD_LIMIT)));
             return false;
         }
-        out = s[key].get<float>();
+        out = *v;
         return true;
     };
     uint32_t color = 0xFFFFFFFFu;
@@ -154,7 +172,8 @@ bool PaintShape(Texture& tex, const nlohmann::json& s, const std::string& field,
             for (const auto& p : s["points"]) {
                 Vector2 v;
                 if (!ReadVector2(p, v)) {
-                    ctx.Fail(field + ".points", "must be a list of [x, y]");
+                    ctx.Fail(field + ".points", "must be a list of [x, y], each within " +
+                                                    std::to_string(static_cast<int>(COORD_LIMIT)));
                     return false;
                 }
                 pts.push_back(v);
@@ -192,9 +211,17 @@ bool PaintShape(Texture& tex, const nlohmann::json& s, const std::string& field,
                 Blend(px[static_cast<size_t>(y) * tex.Width() + x], odd ? color2 : color, 1);
             }
     } else if (kind == "noise") {
-        float amount, seed = 1;
+        float amount;
+        int64_t seed = 1;
         if (!num("amount", amount)) return false;
-        if (s.contains("seed") && !num("seed", seed)) return false;
+        if (s.contains("seed")) {
+            const auto given = JsonToInt(s["seed"], 0, MAX_SEED);
+            if (!given) {
+                ctx.Fail(field + ".seed", IntRangeText(0, MAX_SEED));
+                return false;
+            }
+            seed = *given;
+        }
         auto& px = tex.MutablePixels();
         uint32_t state = static_cast<uint32_t>(seed) * 2654435761u + 1;
         for (auto& p : px) {

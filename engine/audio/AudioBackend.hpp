@@ -2,6 +2,7 @@
 // Where voices play: the SDL2_mixer device, or the null backend of headless runs and
 // tests. A voice is one playing clip; its id is never reused. Volumes given here are
 // final (the global volume already applied).
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Math.hpp"
@@ -25,6 +26,9 @@ public:
     // Once a frame with the frame's real (unscaled) time.
     virtual void Update(float unscaledDeltaTime) = 0;
     virtual void StopAll() = 0;
+    // Frees what the backend made from clips that no voice plays now (it is made again
+    // when they play next); returns how many clips it freed.
+    virtual size_t ReleaseIdleClipData() { return 0; }
 };
 
 }  // namespace engine

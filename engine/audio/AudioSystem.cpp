@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.hpp"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -28,11 +29,24 @@ struct AudioState {
     NullAudioBackend* null = nullptr;
     std::vector<Voice> voices;
     uint32_t nextId = 1;
+    bool exiting = false;  // the device was closed at exit: nothing opens it again
 };
 
 AudioState& S() {
-    static AudioState s;
+    // Never destroyed: objects still alive at exit are torn down after static
+    // destructors may already have run (see SceneManager), and their hooks use this.
+    static AudioState& s = *new AudioState;
     return s;
+}
+
+// The device is closed as the process ends, before the clips it may still be playing
+// are freed by static destructors; later stops find no voice, later plays go silent.
+void CloseAtExit() {
+    auto& s = S();
+    s.exiting = true;
+    s.voices.clear();
+    s.backend.reset();
+    s.null = nullptr;
 }
 
 Voice* Find(uint32_t id) {
@@ -46,10 +60,12 @@ Voice* Find(uint32_t id) {
 AudioBackend& AudioSystem::Backend() {
     auto& s = S();
     if (s.backend) return *s.backend;
-    if (!Application::IsHeadless()) {
+    if (!Application::IsHeadless() && !s.exiting) {
         std::string error;
         s.backend = MixerAudioBackend::Open(error);
         if (!s.backend) Log::Warning("No audio device available, playing silently: " + error);
+        static bool closeRegistered = false;
+        if (s.backend && !closeRegistered) closeRegistered = std::atexit(CloseAtExit) == 0;
     }
     if (!s.backend) {
         auto null = std::make_unique<NullAudioBackend>();
@@ -58,6 +74,8 @@ AudioBackend& AudioSystem::Backend() {
     }
     return *s.backend;
 }
+
+size_t AudioSystem::ReleaseIdleClipData() { return S().backend ? S().backend->ReleaseIdleClipData() : 0; }
 
 NullAudioBackend* AudioSystem::Null() {
     Backend();

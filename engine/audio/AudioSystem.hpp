@@ -2,6 +2,7 @@
 // The voices of the game on the backend in use: SDL2_mixer in a windowed run, the
 // null backend headless or when no audio device opens (said once in the log). Voices
 // play in real time, so sound goes on while game time stands still.
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/core/Math.hpp"
@@ -36,6 +37,10 @@ public:
     // The configuration changed: every voice stops and the device opens again with the
     // new settings on next use.
     static void Reopen();
+
+    // Frees the device copies of clips that nothing plays (made again on their next
+    // play); the number freed. Opens no device.
+    static size_t ReleaseIdleClipData();
 
     // Audio module.
     static void Update(float unscaledDeltaTime);

@@ -127,6 +127,23 @@ void MixerAudioBackend::Update(float) {
         if (owners_[ch] != 0 && Mix_Playing(static_cast<int>(ch)) == 0) owners_[ch] = 0;
 }
 
+size_t MixerAudioBackend::ReleaseIdleClipData() {
+    size_t freed = 0;
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        bool playing = false;
+        for (size_t ch = 0; ch < owners_.size() && !playing; ++ch)
+            playing = Mix_Playing(static_cast<int>(ch)) != 0 && Mix_GetChunk(static_cast<int>(ch)) == it->second.chunk;
+        if (playing) {
+            ++it;
+            continue;
+        }
+        Mix_FreeChunk(it->second.chunk);
+        it = chunks_.erase(it);
+        ++freed;
+    }
+    return freed;
+}
+
 void MixerAudioBackend::StopAll() {
     Mix_HaltChannel(-1);
     std::fill(owners_.begin(), owners_.end(), 0);

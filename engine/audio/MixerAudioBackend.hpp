@@ -29,6 +29,8 @@ public:
     bool IsAlive(uint32_t voice) const override;
     void Update(float unscaledDeltaTime) override;
     void StopAll() override;
+    // The clips converted to the device's format that no channel plays.
+    size_t ReleaseIdleClipData() override;
 
 private:
     MixerAudioBackend() = default;

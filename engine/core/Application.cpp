@@ -4,8 +4,8 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <thread>
 
+#include "engine/core/FrameLimiter.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Runtime.hpp"
@@ -23,6 +23,7 @@ struct AppState {
     std::vector<ModuleEntry> modules;
     ApplicationOptions options;
     std::atomic<bool> quit{false};
+    std::atomic<int> signals{0};
 };
 
 AppState& A() {
@@ -30,7 +31,16 @@ AppState& A() {
     return a;
 }
 
-void OnSignal(int) { A().quit = true; }
+// The first SIGINT or SIGTERM asks the loop to end at the frame's end; a second one,
+// while something still holds the process up, ends it as the signal would have.
+void OnSignal(int sig) {
+    auto& a = A();
+    a.quit = true;
+    if (a.signals.fetch_add(1) > 0) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+    }
+}
 }  // namespace
 
 void Application::AddModule(EngineModule* module, int order) {
@@ -64,7 +74,7 @@ bool Application::RunFrame(double realDelta) {
     for (int i = 0; i < steps; ++i) {
         Time::SetInFixedStep(true);
         Runtime::RunPhysicsStep();
-        for (auto& m : a.modules) m.module->PhysicsStep(Time::FIXED_DELTA_TIME);
+        for (auto& m : a.modules) m.module->PhysicsStep(Time::FixedDeltaTime());
         Time::SetInFixedStep(false);
     }
 
@@ -88,6 +98,7 @@ void Application::RunFrames(int64_t count) {
 int Application::Run() {
     auto& a = A();
     a.quit = false;
+    a.signals = 0;
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     using Clock = std::chrono::steady_clock;
@@ -105,8 +116,7 @@ int Application::Run() {
         const double delta = std::chrono::duration<double>(now - last).count();
         last = now;
         const bool presented = RunFrame(delta);
-        // Without a presenting window nothing paces the loop: hold it near 60 frames a second.
-        if (!presented) std::this_thread::sleep_until(now + std::chrono::microseconds(16667));
+        FrameLimiter::Shared().EndFrame(now, presented);
     }
     return 0;
 }

@@ -42,4 +42,17 @@ void Component::StopRoutine(const RoutineHandle& handle) { Scheduler::Stop(handl
 
 void Component::StopAllRoutines() { Scheduler::StopAllOf(this); }
 
+void Component::DropContactHook(uint8_t hook) {
+    if (!(contactHooks_ & hook)) return;
+    contactHooks_ &= static_cast<uint8_t>(~hook);
+    if (gameObject_) gameObject_->ContactHooksDropped(this);
+}
+
+void Component::OnTriggerEnter(Collider2D*) { DropContactHook(CONTACT_TRIGGER_ENTER); }
+void Component::OnTriggerStay(Collider2D*) { DropContactHook(CONTACT_TRIGGER_STAY); }
+void Component::OnTriggerExit(Collider2D*) { DropContactHook(CONTACT_TRIGGER_EXIT); }
+void Component::OnCollisionEnter(const Collision2D&) { DropContactHook(CONTACT_COLLISION_ENTER); }
+void Component::OnCollisionStay(const Collision2D&) { DropContactHook(CONTACT_COLLISION_STAY); }
+void Component::OnCollisionExit(const Collision2D&) { DropContactHook(CONTACT_COLLISION_EXIT); }
+
 }  // namespace engine

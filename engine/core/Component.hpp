@@ -66,15 +66,36 @@ public:
     virtual void OnLateUpdate();
     virtual void OnDestroy() {}
 
-    // Contact hooks, fed by the physics module after each world step.
-    virtual void OnTriggerEnter(Collider2D*) {}
-    virtual void OnTriggerStay(Collider2D*) {}
-    virtual void OnTriggerExit(Collider2D*) {}
-    virtual void OnCollisionEnter(const Collision2D&) {}
-    virtual void OnCollisionStay(const Collision2D&) {}
-    virtual void OnCollisionExit(const Collision2D&) {}
+    // Contact hooks, fed by the physics module after each world step. As with the
+    // per-frame hooks, the base versions mark the component as not having them, so
+    // that a crowd's contacts reach only the components that listen (an override
+    // must not call them).
+    virtual void OnTriggerEnter(Collider2D*);
+    virtual void OnTriggerStay(Collider2D*);
+    virtual void OnTriggerExit(Collider2D*);
+    virtual void OnCollisionEnter(const Collision2D&);
+    virtual void OnCollisionStay(const Collision2D&);
+    virtual void OnCollisionExit(const Collision2D&);
 
     enum Hook : uint8_t { HOOK_UPDATE = 1, HOOK_PHYSICS = 2, HOOK_LATE = 4 };
+    enum ContactHook : uint8_t {
+        CONTACT_TRIGGER_ENTER = 1,
+        CONTACT_TRIGGER_STAY = 2,
+        CONTACT_TRIGGER_EXIT = 4,
+        CONTACT_COLLISION_ENTER = 8,
+        CONTACT_COLLISION_STAY = 16,
+        CONTACT_COLLISION_EXIT = 32,
+        CONTACT_ALL = 63,
+    };
+
+protected:
+    // For the engine's own components that never take contact hooks (the transform,
+    // bodies and colliders); called by their constructors.
+    void TakeNoContactHooks() { contactHooks_ = 0; }
+
+public:
+    // The contact hooks this component may still take (ContactHook bits).
+    uint8_t ContactHooks() const { return contactHooks_; }
 
 private:
     friend class GameObject;
@@ -91,6 +112,8 @@ private:
     bool running_ = false;  // OnEnable ran without its OnDisable
     bool destroyRequested_ = false;
     uint8_t hooks_ = HOOK_UPDATE | HOOK_PHYSICS | HOOK_LATE;
+    uint8_t contactHooks_ = CONTACT_ALL;
+    void DropContactHook(uint8_t hook);
     int32_t hookSlot_[3] = {-1, -1, -1};
     int32_t pendingSlot_ = -1;
     uint32_t routineHead_ = UINT32_MAX;

@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.hpp"
 
 #include <algorithm>
+#include <bit>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/ObjectSlots.hpp"
@@ -15,9 +16,75 @@ GameObject::GameObject(std::string name) : name_(std::move(name)), refSlot_(Obje
 
 GameObject::~GameObject() {
     ObjectSlots::Release(refSlot_);
-    // Children first, then components in reverse order of adding.
+    // Children first, then components in reverse order of adding. A component's
+    // destructor may look up another one: the kept answers never name one gone.
     children_.clear();
-    while (!components_.empty()) components_.pop_back();
+    while (!components_.empty()) {
+        ForgetLookups();
+        components_.pop_back();
+    }
+    ForgetLookups();
+}
+
+uint32_t NextComponentTypeId() {
+    static uint32_t last = 0;
+    return ++last;
+}
+
+void GameObject::Remember(uint32_t type, void* found) const {
+    lookups_[nextLookup_] = {type, found};
+    nextLookup_ = static_cast<uint8_t>((nextLookup_ + 1) % lookups_.size());
+}
+
+void GameObject::ForgetLookups() const { lookups_.fill(Lookup{}); }
+
+void GameObject::NoteContactHooks(size_t i, uint8_t hooks) {
+    if (i < CONTACT_LISTENER_BITS) {
+        const uint64_t bit = uint64_t{1} << i;
+        for (size_t k = 0; k < contactListeners_.size(); ++k) {
+            if (hooks & (1u << k)) contactListeners_[k] |= bit;
+            else contactListeners_[k] &= ~bit;
+        }
+    }
+    RecountContactHooks();
+}
+
+void GameObject::RecountContactHooks() {
+    contactMask_ = 0;
+    for (size_t k = 0; k < contactListeners_.size(); ++k) {
+        const uint64_t m = contactListeners_[k];
+        firstListeners_[k] = m ? components_[static_cast<size_t>(std::countr_zero(m))].get() : nullptr;
+        if (m) contactMask_ |= static_cast<uint8_t>(1u << k);
+    }
+    for (size_t i = CONTACT_LISTENER_BITS; i < components_.size(); ++i) contactMask_ |= components_[i]->contactHooks_;
+}
+
+void GameObject::ContactHooksDropped(const Component* c) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (components_[i].get() == c) {
+            NoteContactHooks(i, c->contactHooks_);
+            break;
+        }
+    }
+}
+
+std::unique_ptr<Component> GameObject::RemoveComponent(Component* c) {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (components_[i].get() != c) continue;
+        std::unique_ptr<Component> owned = std::move(components_[i]);
+        components_.erase(components_.begin() + static_cast<std::ptrdiff_t>(i));
+        // The components after it move down one place, and so do their bits.
+        if (i < CONTACT_LISTENER_BITS) {
+            const uint64_t below = (uint64_t{1} << i) - 1;
+            for (auto& m : contactListeners_) m = (m & below) | ((m >> 1) & ~below);
+            if (components_.size() >= CONTACT_LISTENER_BITS)
+                NoteContactHooks(CONTACT_LISTENER_BITS - 1, components_[CONTACT_LISTENER_BITS - 1]->contactHooks_);
+        }
+        RecountContactHooks();
+        ForgetLookups();
+        return owned;
+    }
+    return nullptr;
 }
 
 uint32_t GameObject::Generation() const { return ObjectSlots::Generation(refSlot_); }
@@ -37,6 +104,7 @@ std::unique_ptr<GameObject> GameObject::MakeDetached(std::string name) {
 }
 
 void GameObject::AdoptDetached(std::unique_ptr<GameObject> child) {
+    child->transform_->MarkDirty();
     child->parent_ = this;
     child->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
@@ -45,6 +113,7 @@ void GameObject::AdoptDetached(std::unique_ptr<GameObject> child) {
 
 GameObject* GameObject::Place(std::unique_ptr<GameObject> detached, Transform* parent) {
     GameObject* raw = detached.get();
+    raw->transform_->MarkDirty();  // its pose was worked out as a root, if at all
     if (parent) {
         GameObject* p = parent->GetGameObject();
         raw->parent_ = p;
@@ -159,6 +228,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     // Added to an object being destroyed: it goes with it and gets no hooks.
     raw->destroyRequested_ = destroyRequested_;
     components_.push_back(std::move(c));
+    NoteContactHooks(components_.size() - 1, raw->contactHooks_);
+    ForgetLookups();
     if (activeInHierarchy_) Runtime::ActivateComponent(raw);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, an active flag, a layer, a transform, components and
 // children. A GameObject owns its children and its components; a Scene owns its roots.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +14,14 @@ namespace engine {
 class Component;
 class Transform;
 class Scene;
+
+// A small number for each type asked for by GetComponent, given on first use.
+uint32_t NextComponentTypeId();
+template <class T>
+uint32_t ComponentTypeId() {
+    static const uint32_t id = NextComponentTypeId();
+    return id;
+}
 
 class GameObject {
 public:
@@ -59,11 +68,19 @@ public:
     // Adds a component made elsewhere (the component registry).
     Component* AddComponent(std::unique_ptr<Component> component);
 
+    // The first component that is a T. The answers for the last few types asked are
+    // kept (a miss too) until a component is added or removed, so the types read every
+    // frame cost a compare instead of a scan of casts.
     template <class T>
     T* GetComponent() const {
+        const uint32_t type = ComponentTypeId<T>();
+        for (const Lookup& l : lookups_)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get()))) break;
+        Remember(type, found);
+        return found;
     }
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
@@ -102,6 +119,17 @@ public:
 
     size_t ComponentCount() const { return components_.size(); }
     Component* ComponentAt(size_t i) const { return components_[i].get(); }
+    // The contact hooks (Component::ContactHook bits) that its components may still
+    // take, and for one hook (bit k of the mask) which of the first 64 components may
+    // take it (bit i for component i); the physics module skips the rest.
+    static constexpr size_t CONTACT_LISTENER_BITS = 64;
+    uint8_t ContactHooks() const { return contactMask_; }
+    uint64_t ContactListeners(int k) const { return contactListeners_[static_cast<size_t>(k)]; }
+    // A hint for loops over many objects' contacts.
+    void PrefetchContactListener(int k) const { __builtin_prefetch(firstListeners_[static_cast<size_t>(k)]); }
+    // The first component that may take contact hook k (the lowest bit of
+    // ContactListeners(k)), kept here so that delivery reaches it without the list.
+    Component* FirstContactListener(int k) const { return firstListeners_[static_cast<size_t>(k)]; }
 
 private:
     friend class Transform;
@@ -131,6 +159,14 @@ private:
     void PropagateActive(bool parentActive);
     void PropagateToChildren(bool active);
     bool ParentActive() const;
+    void Remember(uint32_t type, void* found) const;
+    void ForgetLookups() const;
+    // Takes a component out of the list (the destruction queue), keeping the caches.
+    std::unique_ptr<Component> RemoveComponent(Component* c);
+    // A component found it lacks some contact hook.
+    void ContactHooksDropped(const Component* c);
+    void NoteContactHooks(size_t i, uint8_t hooks);
+    void RecountContactHooks();
 
     std::string name_;
     bool activeSelf_ = true;
@@ -144,6 +180,15 @@ private:
     GameObject* parent_ = nullptr;
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    std::array<uint64_t, 6> contactListeners_{};
+    std::array<Component*, 6> firstListeners_{};
+    uint8_t contactMask_ = 0;
+    mutable uint8_t nextLookup_ = 0;
+    struct Lookup {
+        uint32_t type = 0;  // 0: unused
+        void* found = nullptr;
+    };
+    mutable std::array<Lookup, 4> lookups_{};
     std::vector<std::unique_ptr<GameObject>> children_;
 };
 

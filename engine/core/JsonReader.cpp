@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/core/JsonChecks.hpp"
+
 namespace engine {
 namespace {
 JsonReader::AssetResolver& DefaultAssets() {
@@ -70,6 +72,10 @@ void JsonReader::Mismatch(const std::string& fieldPath, const char* expected) {
     if (strict_) ctx_.Fail(fieldPath, std::string("expected ") + expected);
 }
 
+void JsonReader::OutOfFloatRange(const std::string& fieldPath) {
+    if (strict_) ctx_.Fail(fieldPath, "is out of the range of a float");
+}
+
 void JsonReader::Fail(const char* name, const std::string& reason) {
     const Frame& f = stack_.back();
     std::string path = name ? (f.path.empty() ? std::string(name) : f.path + "." + name) : f.path;
@@ -84,24 +90,28 @@ void JsonReader::Bool(const char* name, bool& v) {
     else Mismatch(p, "a boolean");
 }
 
-void JsonReader::Int(const char* name, int64_t& v) {
+void JsonReader::Int(const char* name, int64_t& v, int64_t min, int64_t max) {
     std::string p;
     const auto* j = Take(name, p);
     if (!j) return;
-    if (j->is_number_integer()) v = j->get<int64_t>();
-    else if (j->is_number_float() && std::floor(j->get<double>()) == j->get<double>()) v = static_cast<int64_t>(j->get<double>());
-    else Mismatch(p, "an integer");
+    const bool whole = j->is_number_integer() || (j->is_number_float() && std::floor(j->get<double>()) == j->get<double>());
+    if (!whole) return Mismatch(p, "an integer");
+    if (const auto i = JsonToInt(*j, min, max)) v = *i;
+    else if (strict_) ctx_.Fail(p, IntRangeText(min, max));
 }
 
 void JsonReader::Float(const char* name, double& v, bool single) {
     std::string p;
     const auto* j = Take(name, p);
     if (!j) return;
-    if (j->is_number()) {
-        v = j->get<double>();
-        if (single) v = static_cast<double>(static_cast<float>(v));
-    } else {
-        Mismatch(p, "a number");
+    if (!j->is_number()) return Mismatch(p, "a number");
+    if (single) {
+        if (const auto f = JsonToFloat(*j)) v = static_cast<double>(*f);
+        else if (strict_) ctx_.Fail(p, "is out of the range of a float");
+    } else if (const auto d = JsonToNumber(*j, std::numeric_limits<double>::max())) {
+        v = *d;
+    } else if (strict_) {
+        ctx_.Fail(p, "is not a finite number");
     }
 }
 
@@ -121,14 +131,18 @@ void JsonReader::Floats(const char* name, float* v, int n, const char* const* ke
         if (j->size() > static_cast<size_t>(n) || j->size() < 2) return Mismatch(p, "a list of numbers");
         for (size_t i = 0; i < j->size(); ++i) {
             if (!(*j)[i].is_number()) return Mismatch(p, "a list of numbers");
-            v[i] = (*j)[i].get<float>();
+            const auto f = JsonToFloat((*j)[i]);
+            if (!f) return OutOfFloatRange(p + "[" + std::to_string(i) + "]");
+            v[i] = *f;
         }
     } else if (j->is_object()) {
         for (int i = 0; i < n; ++i) {
             auto it = j->find(keys[i]);
             if (it == j->end()) continue;
             if (!it->is_number()) return Mismatch(p + "." + keys[i], "a number");
-            v[i] = it->get<float>();
+            const auto f = JsonToFloat(*it);
+            if (!f) return OutOfFloatRange(p + "." + keys[i]);
+            v[i] = *f;
         }
     } else if (j->is_string() && n == 4 && ParseHexColor(j->get<std::string>(), v)) {
     } else {

@@ -3,6 +3,7 @@
 // other keys are ignored. In strict mode (content) a value of the wrong type is an
 // error reported with its field path; otherwise (records) it leaves the field as is.
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ public:
 
     bool Reading() const override { return true; }
     void Bool(const char* name, bool& v) override;
-    void Int(const char* name, int64_t& v) override;
+    void Int(const char* name, int64_t& v, int64_t min = std::numeric_limits<int64_t>::min(),
+             int64_t max = std::numeric_limits<int64_t>::max()) override;
     void Float(const char* name, double& v, bool single) override;
     void String(const char* name, std::string& v) override;
     void Floats(const char* name, float* v, int n, const char* const* keys) override;
@@ -55,6 +57,7 @@ private:
     };
     const nlohmann::json* Take(const char* name, std::string& fieldPath);
     void Mismatch(const std::string& fieldPath, const char* expected);
+    void OutOfFloatRange(const std::string& fieldPath);
 
     std::vector<Frame> stack_;
     AssetLoadContext& ctx_;

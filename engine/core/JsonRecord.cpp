@@ -57,7 +57,7 @@ void JsonWriter::Bool(const char* name, bool& v) {
     Key(name);
     out_ += v ? "true" : "false";
 }
-void JsonWriter::Int(const char* name, int64_t& v) {
+void JsonWriter::Int(const char* name, int64_t& v, int64_t, int64_t) {
     Key(name);
     out_ += std::to_string(v);
 }

@@ -19,7 +19,8 @@ class JsonWriter : public Reflector {
 public:
     bool Reading() const override { return false; }
     void Bool(const char* name, bool& v) override;
-    void Int(const char* name, int64_t& v) override;
+    void Int(const char* name, int64_t& v, int64_t min = std::numeric_limits<int64_t>::min(),
+             int64_t max = std::numeric_limits<int64_t>::max()) override;
     void Float(const char* name, double& v, bool single) override;
     void String(const char* name, std::string& v) override;
     void Floats(const char* name, float* v, int n, const char* const* keys) override;

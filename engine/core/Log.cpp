@@ -7,11 +7,11 @@
 namespace engine {
 namespace {
 std::mutex& LogMutex() {
-    static std::mutex m;
+    static auto& m = *new std::mutex;  // never destroyed: hooks log during teardown at exit
     return m;
 }
 std::vector<LogCapture*>& Captures() {
-    static std::vector<LogCapture*> c;
+    static auto& c = *new std::vector<LogCapture*>;  // never destroyed, as above
     return c;
 }
 bool& ConsoleEnabled() {

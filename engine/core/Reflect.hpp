@@ -6,6 +6,7 @@
 // member, pointers to components and GameObjects (references inside a template) and
 // pointers to assets (shared, by path), and types with a ReflectTraits specialisation.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -57,7 +58,9 @@ public:
 
     // name == nullptr: the next element of the array being visited.
     virtual void Bool(const char* name, bool& v) = 0;
-    virtual void Int(const char* name, int64_t& v) = 0;
+    // A reader refuses a value outside [min, max], the range of the field's own type.
+    virtual void Int(const char* name, int64_t& v, int64_t min = std::numeric_limits<int64_t>::min(),
+                     int64_t max = std::numeric_limits<int64_t>::max()) = 0;
     virtual void Float(const char* name, double& v, bool single) = 0;
     virtual void String(const char* name, std::string& v) = 0;
     // Fixed-size float tuples (vectors, colours) with their component keys.
@@ -98,12 +101,28 @@ void Reflector::operator()(const char* name, T& v) {
             static const std::vector<EnumEntry> entries = EnumNames<T>::Entries();
             Enum(name, i, &entries);
         } else {
+            // Without names any number is taken, but only one the enum's type holds.
+            using U = std::underlying_type_t<T>;
+            constexpr int64_t lo = std::is_signed_v<U> ? static_cast<int64_t>(std::numeric_limits<U>::min()) : 0;
+            constexpr int64_t hi = static_cast<uint64_t>(std::numeric_limits<U>::max()) >
+                                           static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                                       ? std::numeric_limits<int64_t>::max()
+                                       : static_cast<int64_t>(std::numeric_limits<U>::max());
             Enum(name, i, nullptr);
+            if (i < lo || i > hi) {
+                Fail(name, "must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+                return;
+            }
         }
         v = static_cast<T>(i);
     } else if constexpr (std::is_integral_v<T>) {
+        using L = std::numeric_limits<T>;
+        constexpr int64_t lo = std::is_signed_v<T> ? static_cast<int64_t>(L::min()) : 0;
+        constexpr int64_t hi = static_cast<uint64_t>(L::max()) > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())
+                                   ? std::numeric_limits<int64_t>::max()
+                                   : static_cast<int64_t>(L::max());
         int64_t i = static_cast<int64_t>(v);
-        Int(name, i);
+        Int(name, i, lo, hi);
         v = static_cast<T>(i);
     } else if constexpr (std::is_floating_point_v<T>) {
         double d = static_cast<double>(v);

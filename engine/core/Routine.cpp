@@ -48,7 +48,9 @@ struct State_ {
 };
 
 State_& S() {
-    static State_ s;
+    // Never destroyed: objects still alive at exit are torn down after static
+    // destructors may already have run (see SceneManager), and their hooks use this.
+    static State_& s = *new State_;
     return s;
 }
 

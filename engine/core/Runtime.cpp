@@ -28,7 +28,9 @@ struct RuntimeState {
 };
 
 RuntimeState& R() {
-    static RuntimeState r;
+    // Never destroyed: objects still alive at exit are torn down after static
+    // destructors may already have run (see SceneManager), and their hooks use this.
+    static RuntimeState& r = *new RuntimeState;
     return r;
 }
 
@@ -283,13 +285,7 @@ void Runtime::ProcessDestroyQueue() {
                 CallHook(c, "OnDisable", [&] { c->OnDisable(); });
             }
             if (c->created_) CallHook(c, "OnDestroy", [&] { c->OnDestroy(); });
-            auto& list = go->components_;
-            for (auto it = list.begin(); it != list.end(); ++it) {
-                if (it->get() == c) {
-                    list.erase(it);
-                    break;
-                }
-            }
+            go->RemoveComponent(c);
         }
         // Objects asked for by the hooks of this round wait for the next one. The queue
         // is walked in place, so that an object moved under another one that goes

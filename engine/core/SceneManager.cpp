@@ -1,11 +1,13 @@
 #include "engine/core/SceneManager.hpp"
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Routine.hpp"
 #include "engine/core/Runtime.hpp"
 #include "engine/core/Transform.hpp"
 
@@ -23,8 +25,18 @@ struct SceneState {
     std::optional<int> pending;
 };
 
+void TearDownAtExit();
+
+// Never destroyed by a static destructor: those run in the reverse order of first use,
+// so the lists that the objects' hooks use (cameras, renderers, routines) could go
+// first. Whatever way the process ends, objects still alive are torn down by
+// TearDownAtExit instead, and every engine state their hooks touch is never destroyed.
 SceneState& S() {
-    static SceneState s;
+    static SceneState& s = *[] {
+        auto* made = new SceneState;
+        std::atexit(TearDownAtExit);
+        return made;
+    }();
     return s;
 }
 
@@ -45,6 +57,13 @@ void Unload(Scene& scene) {
         Runtime::TearDown(scene.Root(i));
         i = scene.RootEdits() == edits ? i + 1 : 0;
     }
+}
+// As Application::Reset tears objects down: scenes (disable and destroy hooks), then
+// the hook lists and routines.
+void TearDownAtExit() {
+    SceneManager::Reset();
+    Runtime::Reset();
+    Scheduler::Reset();
 }
 }  // namespace
 

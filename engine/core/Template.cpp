@@ -6,6 +6,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/JsonChecks.hpp"
 #include "engine/core/JsonReader.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
@@ -28,8 +29,9 @@ struct Pending {
     std::string path;
 };
 
-std::unique_ptr<GameObject> BuildNode(const nlohmann::json& node, const std::string& path, AssetLoadContext& ctx,
-                                      std::vector<Pending>& pending, std::map<std::string, GameObject*>& byPath) {
+std::unique_ptr<GameObject> BuildNode(const nlohmann::json& node, const std::string& path, size_t depth,
+                                      AssetLoadContext& ctx, std::vector<Pending>& pending,
+                                      std::map<std::string, GameObject*>& byPath) {
     if (!node.is_object()) {
         ctx.Fail(path, "expected an object");
         return nullptr;
@@ -45,8 +47,8 @@ std::unique_ptr<GameObject> BuildNode(const nlohmann::json& node, const std::str
         else ctx.Fail(path + ".active", "expected a boolean");
     }
     if (auto it = node.find("layer"); it != node.end()) {
-        if (it->is_number_integer() && it->get<int>() >= 0 && it->get<int>() < 32) {
-            go->SetLayer(it->get<int>());
+        if (const auto layer = JsonToInt(*it, 0, 31)) {
+            go->SetLayer(static_cast<int>(*layer));
         } else if (it->is_string() && LayerNames::Find(it->get<std::string>()) >= 0) {
             go->SetLayer(LayerNames::Find(it->get<std::string>()));
         } else {
@@ -80,6 +82,8 @@ std::unique_ptr<GameObject> BuildNode(const nlohmann::json& node, const std::str
     if (auto it = node.find("children"); it != node.end()) {
         if (!it->is_array()) {
             ctx.Fail(path + ".children", "expected a list");
+        } else if (depth >= Template::MAX_DEPTH && !it->empty()) {
+            ctx.Fail(path + ".children", "nested deeper than " + std::to_string(Template::MAX_DEPTH) + " levels");
         } else {
             for (size_t i = 0; i < it->size(); ++i) {
                 const auto& child = (*it)[i];
@@ -87,7 +91,7 @@ std::unique_ptr<GameObject> BuildNode(const nlohmann::json& node, const std::str
                                             ? child["name"].get<std::string>()
                                             : "GameObject";
                 const std::string childPath = path.empty() ? childName : path + "/" + childName;
-                auto c = BuildNode(child, childPath, ctx, pending, byPath);
+                auto c = BuildNode(child, childPath, depth + 1, ctx, pending, byPath);
                 if (c) go->AdoptDetached(std::move(c));
             }
         }
@@ -105,7 +109,9 @@ std::unique_ptr<Template> Template::FromJson(const std::string& text, const std:
         Log::Error(name + ": not valid JSON");
         return nullptr;
     }
-    t->root_ = j.contains("root") ? j["root"] : j;
+    // Moved, not copied: a copy of a deeply nested document recurses.
+    if (j.is_object() && j.contains("root")) t->root_ = std::move(j["root"]);
+    else t->root_ = std::move(j);
     t->Validate(ctx);
     if (!ctx.Ok()) {
         for (const auto& e : ctx.Errors()) Log::Error(e);
@@ -117,7 +123,7 @@ std::unique_ptr<Template> Template::FromJson(const std::string& text, const std:
 std::unique_ptr<GameObject> Template::Build(AssetLoadContext& ctx) const {
     std::vector<Pending> pending;
     std::map<std::string, GameObject*> byPath;
-    auto root = BuildNode(root_, "", ctx, pending, byPath);
+    auto root = BuildNode(root_, "", 0, ctx, pending, byPath);
     if (!root) return nullptr;
     GameObject* rootRaw = root.get();
     auto resolve = [&](const std::string& p) -> GameObject* {

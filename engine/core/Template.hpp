@@ -11,6 +11,7 @@
 //
 // "#Body/Glow" names an object by its path from the root ("#" is the root itself); a
 // component field takes the first component of its type on that object.
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,12 @@ class Transform;
 
 class Template : public Asset {
 public:
+    // Levels of "children" below the root; deeper trees are a content error.
+    static constexpr size_t MAX_DEPTH = 64;
+    // What a document may nest in all (each level of children is an object in a list);
+    // the asset database refuses deeper ones before copying them.
+    static constexpr size_t MAX_JSON_DEPTH = 4 * MAX_DEPTH;
+
     Template() = default;
     explicit Template(nlohmann::json root) : root_(std::move(root)) {}
 

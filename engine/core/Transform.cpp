@@ -10,39 +10,36 @@
 
 namespace engine {
 namespace {
-// A 2D affine map (rotation, scale, translation) plus an independent depth axis.
-struct Affine {
-    float a = 1, b = 0, c = 0, d = 1;  // x' = a x + c y + tx ; y' = b x + d y + ty
-    float tx = 0, ty = 0;
-    float sz = 1, tz = 0;
+using Affine = Affine2D;
 
-    Vector3 Apply(Vector3 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty, sz * p.z + tz}; }
-    Vector2 ApplyDir(Vector2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
-    Affine Then(const Affine& inner) const {  // this ∘ inner
-        Affine r;
-        r.a = a * inner.a + c * inner.b;
-        r.b = b * inner.a + d * inner.b;
-        r.c = a * inner.c + c * inner.d;
-        r.d = b * inner.c + d * inner.d;
-        r.tx = a * inner.tx + c * inner.ty + tx;
-        r.ty = b * inner.tx + d * inner.ty + ty;
-        r.sz = sz * inner.sz;
-        r.tz = sz * inner.tz + tz;
-        return r;
-    }
-    Vector3 Inverse(Vector3 p) const {
-        const float det = a * d - b * c;
-        const float x = p.x - tx, y = p.y - ty;
-        if (det == 0) return {0, 0, sz != 0 ? (p.z - tz) / sz : 0};
-        return {(d * x - c * y) / det, (-b * x + a * y) / det, sz != 0 ? (p.z - tz) / sz : 0};
-    }
-};
+Vector3 Apply(const Affine& m, Vector3 p) {
+    return {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty, m.sz * p.z + m.tz};
+}
 
-Affine Local(const Transform& t) {
-    const float r = t.LocalRotation() * DEG2RAD;
+Affine Then(const Affine& outer, const Affine& inner) {  // outer ∘ inner
+    Affine r;
+    r.a = outer.a * inner.a + outer.c * inner.b;
+    r.b = outer.b * inner.a + outer.d * inner.b;
+    r.c = outer.a * inner.c + outer.c * inner.d;
+    r.d = outer.b * inner.c + outer.d * inner.d;
+    r.tx = outer.a * inner.tx + outer.c * inner.ty + outer.tx;
+    r.ty = outer.b * inner.tx + outer.d * inner.ty + outer.ty;
+    r.sz = outer.sz * inner.sz;
+    r.tz = outer.sz * inner.tz + outer.tz;
+    return r;
+}
+
+Vector3 Inverse(const Affine& m, Vector3 p) {
+    const float det = m.a * m.d - m.b * m.c;
+    const float x = p.x - m.tx, y = p.y - m.ty;
+    const float z = m.sz != 0 ? (p.z - m.tz) / m.sz : 0;
+    if (det == 0) return {0, 0, z};
+    return {(m.d * x - m.c * y) / det, (-m.b * x + m.a * y) / det, z};
+}
+
+Affine Local(Vector3 p, float degrees, Vector3 s) {
+    const float r = degrees * DEG2RAD;
     const float cs = std::cos(r), sn = std::sin(r);
-    const Vector3 s = t.LocalScale();
-    const Vector3 p = t.LocalPosition();
     Affine m;
     m.a = cs * s.x;
     m.b = sn * s.x;
@@ -54,12 +51,6 @@ Affine Local(const Transform& t) {
     m.tz = p.z;
     return m;
 }
-
-Affine World(const Transform* t) {
-    Affine m = Local(*t);
-    for (const Transform* p = t->Parent(); p; p = p->Parent()) m = Local(*p).Then(m);
-    return m;
-}
 }  // namespace
 
 Transform* Transform::Parent() const {
@@ -67,35 +58,58 @@ Transform* Transform::Parent() const {
     return p ? p->GetTransform() : nullptr;
 }
 
-Vector3 Transform::Position() const {
-    const Transform* p = Parent();
-    return p ? World(p).Apply(localPosition_) : localPosition_;
+void Transform::MarkDirty() {
+    dirty_ = true;
+    for (const auto& child : GetGameObject()->children_) {
+        Transform* t = child->transform_;
+        if (!t->dirty_) t->MarkDirty();
+    }
+}
+
+const Transform::World& Transform::Cached() const {
+    if (dirty_) {
+        const Affine local = Local(localPosition_, localRotation_, localScale_);
+        if (const Transform* p = Parent()) {
+            const World& up = p->Cached();
+            world_.matrix = Then(up.matrix, local);
+            world_.rotation = up.rotation + localRotation_;
+            world_.scale = Vector3::Scale(localScale_, up.scale);
+        } else {
+            world_.matrix = local;
+            world_.rotation = localRotation_;
+            world_.scale = localScale_;
+        }
+        dirty_ = false;
+    }
+    return world_;
+}
+
+// A root's pose is its local one: read as it is, without working out the sine and
+// cosine its kept pose needs (a body written every step is read once).
+Vector3 Transform::WorkOutPosition() const {
+    if (!Parent()) return localPosition_;
+    const Affine& m = Cached().matrix;
+    return {m.tx, m.ty, m.tz};
 }
 
 void Transform::SetPosition(Vector3 world) {
     const Transform* p = Parent();
-    localPosition_ = p ? World(p).Inverse(world) : world;
+    localPosition_ = p ? Inverse(p->Cached().matrix, world) : world;
+    Moved();
 }
 
-float Transform::Rotation() const {
-    float r = localRotation_;
-    for (const Transform* p = Parent(); p; p = p->Parent()) r += p->localRotation_;
-    return r;
-}
+float Transform::WorkOutRotation() const { return Parent() ? Cached().rotation : localRotation_; }
 
 void Transform::SetRotation(float worldDegrees) {
     const Transform* p = Parent();
     localRotation_ = worldDegrees - (p ? p->Rotation() : 0.0f);
+    Moved();
 }
 
-Vector3 Transform::LossyScale() const {
-    Vector3 s = localScale_;
-    for (const Transform* p = Parent(); p; p = p->Parent()) s = Vector3::Scale(s, p->localScale_);
-    return s;
-}
+Vector3 Transform::WorkOutScale() const { return Parent() ? Cached().scale : localScale_; }
 
-Vector3 Transform::TransformPoint(Vector3 local) const { return World(this).Apply(local); }
-Vector3 Transform::InverseTransformPoint(Vector3 world) const { return World(this).Inverse(world); }
+Vector3 Transform::TransformPoint(Vector3 local) const { return Apply(Cached().matrix, local); }
+Vector3 Transform::InverseTransformPoint(Vector3 world) const { return Inverse(Cached().matrix, world); }
 Vector2 Transform::TransformDirection(Vector2 local) const {
     const float r = Rotation() * DEG2RAD;
     return {std::cos(r) * local.x - std::sin(r) * local.y, std::sin(r) * local.x + std::cos(r) * local.y};
@@ -125,6 +139,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         go->SetSceneRecursive(scene);
         scene->AddRoot(std::move(owned));
     }
+    MarkDirty();  // under new ancestors, even when already marked
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -152,6 +167,7 @@ void Transform::Reflect(Reflector& r) {
     r("position", localPosition_);
     r("rotation", localRotation_);
     r("scale", localScale_);
+    Moved();  // a reader may have written them
 }
 
 }  // namespace engine

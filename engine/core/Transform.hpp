@@ -1,28 +1,54 @@
 #pragma once
 // Position (z is depth), rotation about z in degrees and a 3D local scale, relative to
-// the parent's transform.
+// the parent's transform. The world pose is kept once worked out: every local change
+// and every re-parenting marks the transform and all below it for a new one, so that
+// reading positions of thousands of objects every frame costs no walk up the parents.
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 
 namespace engine {
 
+// A 2D affine map (rotation, scale, translation) plus an independent depth axis.
+struct Affine2D {
+    float a = 1, b = 0, c = 0, d = 1;  // x' = a x + c y + tx ; y' = b x + d y + ty
+    float tx = 0, ty = 0;
+    float sz = 1, tz = 0;
+};
+
 class Transform : public Component {
 public:
-    Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
-    float LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(float degrees) { localRotation_ = degrees; }
-    Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    Transform() { TakeNoContactHooks(); }
 
-    Vector3 Position() const;
+    Vector3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) {
+        localPosition_ = p;
+        Moved();
+    }
+    float LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(float degrees) {
+        localRotation_ = degrees;
+        Moved();
+    }
+    Vector3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) {
+        localScale_ = s;
+        Moved();
+    }
+
+    Vector3 Position() const {
+        if (!dirty_) return {world_.matrix.tx, world_.matrix.ty, world_.matrix.tz};
+        return WorkOutPosition();
+    }
     void SetPosition(Vector3 world);
-    float Rotation() const;
+    float Rotation() const { return dirty_ ? WorkOutRotation() : world_.rotation; }
     void SetRotation(float worldDegrees);
     // Turns about the object's own position; positive is counter-clockwise.
-    void Rotate(float degrees) { localRotation_ += degrees; }
+    void Rotate(float degrees) {
+        localRotation_ += degrees;
+        Moved();
+    }
     // The product of the scales up the hierarchy (no shear is represented).
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const { return dirty_ ? WorkOutScale() : world_.scale; }
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
@@ -43,9 +69,30 @@ public:
     void Reflect(Reflector& r) override;
 
 private:
+    friend class GameObject;
+
+    struct World {
+        Affine2D matrix;
+        float rotation = 0;
+        Vector3 scale{1, 1, 1};
+    };
+
+    // This transform and all below it need their world poses worked out again.
+    void Moved() {
+        if (!dirty_) MarkDirty();
+    }
+    void MarkDirty();
+    const World& Cached() const;
+    Vector3 WorkOutPosition() const;
+    float WorkOutRotation() const;
+    Vector3 WorkOutScale() const;
+
     Vector3 localPosition_{};
     float localRotation_ = 0;
     Vector3 localScale_{1, 1, 1};
+    // A dirty transform has only dirty ones below it, so marking stops where it finds one.
+    mutable bool dirty_ = true;
+    mutable World world_;
     static inline uint64_t reparentCount_ = 0;
 };
 

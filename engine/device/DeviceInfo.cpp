@@ -6,13 +6,17 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/crypto/Hex.hpp"
 #include "engine/crypto/SecureRandom.hpp"
 #include "engine/crypto/Sha256.hpp"
+#include "engine/device/SimulatedDeviceFacts.hpp"
+#include "engine/device/SystemDeviceFacts.hpp"
 #include "engine/storage/UserDirs.hpp"
 
 namespace engine {
@@ -23,6 +27,7 @@ constexpr const char* MACHINE_ID_PATHS[] = {"/etc/machine-id", "/var/lib/dbus/ma
 struct DeviceState {
     std::string machineIdPath;
     std::string cached;
+    std::unique_ptr<SimulatedDeviceFacts> simulated;
 };
 
 DeviceState& S() {
@@ -108,6 +113,33 @@ void DeviceInfo::SetMachineIdPath(const std::string& path) {
     S().machineIdPath = path;
     S().cached.clear();
 }
+
+const DeviceFacts& DeviceInfo::Facts() {
+    static const SystemDeviceFacts system;
+    const auto& s = S();
+    if (s.simulated) return *s.simulated;
+    return system;
+}
+
+bool DeviceInfo::IsSimulated() { return S().simulated != nullptr; }
+
+void DeviceInfo::UseProfile(const DeviceProfile& profile) {
+    S().simulated = std::make_unique<SimulatedDeviceFacts>(profile);
+    if (Application::IsHeadless()) Screen::SetSize(profile.screenWidth, profile.screenHeight);
+    Log::Info("Device profile " + profile.name + ": " + profile.platform + ", " + std::to_string(profile.processorCount) +
+              " processors, " + std::to_string(profile.systemMemorySize) + " MB memory, " +
+              std::to_string(profile.graphicsMemorySize) + " MB graphics memory, screen " +
+              std::to_string(profile.screenWidth) + "x" + std::to_string(profile.screenHeight));
+}
+
+bool DeviceInfo::SelectProfile(const std::string& name) {
+    DeviceProfile profile;
+    if (!DeviceProfile::Load(name, profile)) return false;
+    UseProfile(profile);
+    return true;
+}
+
+void DeviceInfo::UseSystem() { S().simulated.reset(); }
 
 void DeviceInfo::Reset() { S() = DeviceState{}; }
 

@@ -16,7 +16,9 @@ constexpr float STICK_MIN = 0.125f;
 constexpr float STICK_MAX = 0.925f;
 
 std::vector<InputAction*>& Live() {
-    static std::vector<InputAction*> live;
+    // Never destroyed: objects still alive at exit are torn down after static
+    // destructors may already have run (see SceneManager), and their hooks use this.
+    static auto& live = *new std::vector<InputAction*>;
     return live;
 }
 

@@ -43,7 +43,9 @@ struct SystemState {
 };
 
 SystemState& S() {
-    static SystemState s;
+    // Never destroyed: objects still alive at exit are torn down after static
+    // destructors may already have run (see SceneManager), and their hooks use this.
+    static SystemState& s = *new SystemState;
     return s;
 }
 

@@ -91,6 +91,14 @@ std::string CultureInfo::Rounded(const std::string& shortest, int decimals) {
     return (negative && !zero ? "-" : "") + intPart + (decimals > 0 ? "." + frac : "");
 }
 
+std::string CultureInfo::Hundredfold(const std::string& shortest) {
+    if (shortest.empty() || (!std::isdigit(static_cast<unsigned char>(shortest.back())) && shortest.back() != '.'))
+        return shortest;  // NaN, Infinity
+    const auto e = shortest.find_first_of("eE");
+    if (e == std::string::npos) return shortest + "e2";
+    return shortest.substr(0, e) + "e" + std::to_string(std::atoi(shortest.c_str() + e + 1) + 2);
+}
+
 std::string CultureInfo::GroupDigits(std::string digits) const {
     if (digits.empty() || !std::isdigit(static_cast<unsigned char>(digits.back()))) return digits;
     const bool negative = digits[0] == '-';
@@ -102,6 +110,15 @@ std::string CultureInfo::GroupDigits(std::string digits) const {
         out.push_back(digits[static_cast<size_t>(i)]);
     }
     return negative ? "-" + out : out;
+}
+
+std::string CultureInfo::PercentText(const std::string& rounded) const {
+    if (rounded.empty() || !std::isdigit(static_cast<unsigned char>(rounded.back()))) return rounded;  // NaN, Infinity
+    const auto point = rounded.find('.');
+    std::string text = GroupDigits(rounded.substr(0, point));
+    if (point != std::string::npos) text += decimalSeparator_ + rounded.substr(point + 1);
+    // German writes the sign apart, with a no-break space (U+00A0).
+    return text + (decimalSeparator_ == ',' ? "\xC2\xA0%" : "%");
 }
 
 std::string CultureInfo::WithDecimalSeparator(std::string text) const {

@@ -4,6 +4,9 @@
 //   FormatGeneral(12.5f) en "12.5"  de "12,5"  (at most 7 significant digits, trailing
 //                                               zeros dropped, exponent from 1E+07)
 //   FormatFixed(7.25, 2) en "7.25"  de "7,25"  (the "0.00" form)
+//   FormatPercent(0.9165, 1) en "91.7%"  de "91,7 %" (the "P1" form: x 100, rounded
+//                                                 half away from zero, grouped; de
+//                                                 with a no-break space)
 #include <string>
 #include <type_traits>
 
@@ -38,6 +41,12 @@ public:
         return WithDecimalSeparator(Rounded(Shortest(value), decimals < 0 ? 0 : decimals));
     }
 
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    std::string FormatPercent(T value, int decimals) const {
+        return PercentText(Rounded(Hundredfold(Shortest(value)), decimals < 0 ? 0 : decimals));
+    }
+
     static const CultureInfo& English();
     static const CultureInfo& German();
     // By locale code ("en", "de", "de-DE" ...); English for an unknown one.
@@ -59,7 +68,11 @@ private:
     }
     // Rounded half away from zero at the given decimals: "-1234.50".
     static std::string Rounded(const std::string& shortest, int decimals);
+    // The decimal text times 100, by moving the point: no binary rounding on the way.
+    static std::string Hundredfold(const std::string& shortest);
     std::string GroupDigits(std::string digits) const;
+    // "-1234.5" as the culture writes a percentage: grouped, its separator, the sign.
+    std::string PercentText(const std::string& rounded) const;
     std::string WithDecimalSeparator(std::string text) const;
 
     std::string name_;

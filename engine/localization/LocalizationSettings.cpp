@@ -27,7 +27,9 @@ struct LocState {
 };
 
 LocState& S() {
-    static LocState s;
+    // Never destroyed: objects still alive at exit are torn down after static
+    // destructors may already have run (see SceneManager), and their hooks use this.
+    static LocState& s = *new LocState;
     return s;
 }
 

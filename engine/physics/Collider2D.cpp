@@ -10,7 +10,7 @@
 
 namespace engine {
 
-Collider2D::Collider2D() : serial_(PhysicsWorld::Instance().NextSerial()) {}
+Collider2D::Collider2D() : serial_(PhysicsWorld::Instance().NextSerial()) { TakeNoContactHooks(); }
 
 Collider2D::~Collider2D() {
     if (live_) PhysicsWorld::Instance().ColliderOff(*this);

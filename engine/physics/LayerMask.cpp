@@ -1,5 +1,8 @@
 #include "engine/physics/LayerMask.hpp"
 
+#include <limits>
+
+#include "engine/core/JsonChecks.hpp"
 #include "engine/core/JsonReader.hpp"
 
 namespace engine {
@@ -18,8 +21,8 @@ void ReflectTraits<LayerMask>::Visit(Reflector& r, const char* name, LayerMask& 
         for (const auto& e : *j) {
             if (e.is_string() && LayerNames::Find(e.get<std::string>()) >= 0) {
                 bits |= 1u << LayerNames::Find(e.get<std::string>());
-            } else if (e.is_number_integer() && e.get<int>() >= 0 && e.get<int>() < 32) {
-                bits |= 1u << e.get<int>();
+            } else if (const auto layer = JsonToInt(e, 0, 31); layer && e.is_number_integer()) {
+                bits |= 1u << *layer;
             } else {
                 r.Fail(nullptr, path + ": layer " + e.dump() + " is not a layer name or number 0-31");
             }
@@ -27,8 +30,10 @@ void ReflectTraits<LayerMask>::Visit(Reflector& r, const char* name, LayerMask& 
         m.value = bits;
         return;
     }
+    // A mask is 32 bits, given as unsigned or as the signed number with the same bits
+    // (-1: every layer); anything wider is refused, not cut.
     int64_t v = m.value;
-    r.Int(name, v);
+    r.Int(name, v, std::numeric_limits<int32_t>::min(), std::numeric_limits<uint32_t>::max());
     m.value = static_cast<uint32_t>(v);
 }
 

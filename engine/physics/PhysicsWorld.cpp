@@ -1,6 +1,8 @@
 #include "engine/physics/PhysicsWorld.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <chrono>
 #include <exception>
 #include <string>
 
@@ -60,7 +62,9 @@ private:
 }  // namespace
 
 PhysicsWorld& PhysicsWorld::Instance() {
-    static PhysicsWorld w;
+    // Never destroyed: objects still alive at exit are torn down after static
+    // destructors may already have run (see SceneManager), and their hooks use this.
+    static PhysicsWorld& w = *new PhysicsWorld;
     return w;
 }
 
@@ -348,11 +352,22 @@ bool PhysicsWorld::StillOn(const Collider2D& c, uint32_t incarnation) {
 
 void PhysicsWorld::PhysicsStep(float dt) {
     if (!world_) return;
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
+    const auto t0 = Clock::now();
     SyncToWorld();
+    const auto t1 = Clock::now();
     world_->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    const auto t2 = Clock::now();
     SyncFromWorld();
+    const auto t3 = Clock::now();
     CollectContacts();
+    const auto t4 = Clock::now();
     Dispatch();
+    const auto t5 = Clock::now();
+    stepTimes_ = {seconds(t0, t1) + seconds(t2, t3), seconds(t1, t2), seconds(t3, t4), seconds(t4, t5)};
 }
 
 void PhysicsWorld::SyncToWorld() {
@@ -411,7 +426,27 @@ void PhysicsWorld::SyncFromWorld() {
 void PhysicsWorld::CollectContacts() {
     ++step_;
     for (auto& e : events_) e.clear();
+    // A crowd's contacts are memory-bound: the fixtures of the contacts twelve on, and
+    // the colliders of those six on, are fetched ahead while this one is handled.
+    b2Contact* far = world_->GetContactList();
+    b2Contact* near = far;
+    for (int i = 0; i < 12 && far; ++i) far = far->GetNext();
+    for (int i = 0; i < 6 && near; ++i) near = near->GetNext();
     for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
+        if (far) {
+            __builtin_prefetch(far->GetFixtureA());
+            __builtin_prefetch(far->GetFixtureB());
+            far = far->GetNext();
+        }
+        if (near) {
+            if (near->IsTouching()) {
+                for (const Collider2D* c : {ColliderOf(near->GetFixtureA()), ColliderOf(near->GetFixtureB())}) {
+                    __builtin_prefetch(c);
+                    __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+                }
+            }
+            near = near->GetNext();
+        }
         if (!k->IsTouching() || !k->IsEnabled()) continue;
         Collider2D* a = ColliderOf(k->GetFixtureA());
         Collider2D* b = ColliderOf(k->GetFixtureB());
@@ -432,7 +467,8 @@ void PhysicsWorld::CollectContacts() {
         }
         ++a->refreshedCount_;
         const Kind kind = trigger ? (known ? TRIGGER_STAY : TRIGGER_ENTER) : (known ? COLLISION_STAY : COLLISION_ENTER);
-        events_[kind].push_back({a->slot_, a->incarnation_, b->slot_, b->incarnation_});
+        events_[kind].push_back(
+            {a->slot_, a->incarnation_, b->slot_, b->incarnation_, a->GetGameObject(), b->GetGameObject()});
     }
     // Pairs not touching any more end; pairs with a side switched off end silently.
     for (Collider2D* c : slots_) {
@@ -444,9 +480,10 @@ void PhysicsWorld::CollectContacts() {
                 ++i;
                 continue;
             }
-            if (Resolve(pairs[i].otherSlot, pairs[i].otherIncarnation))
+            if (const Collider2D* other = Resolve(pairs[i].otherSlot, pairs[i].otherIncarnation))
                 events_[pairs[i].trigger ? TRIGGER_EXIT : COLLISION_EXIT].push_back(
-                    {c->slot_, c->incarnation_, pairs[i].otherSlot, pairs[i].otherIncarnation});
+                    {c->slot_, c->incarnation_, pairs[i].otherSlot, pairs[i].otherIncarnation, c->GetGameObject(),
+                     other->GetGameObject()});
             pairs[i] = pairs.back();
             pairs.pop_back();
         }
@@ -471,14 +508,24 @@ void PhysicsWorld::DispatchKind() {
         return slot >= 0 && static_cast<size_t>(slot) < slots_.size() ? slots_[static_cast<size_t>(slot)] : nullptr;
     };
     for (size_t i = 0; i < n; ++i) {
-        // A crowd's contacts are memory-bound: fetch the colliders and their objects ahead.
-        if (i + 8 < n) {
-            __builtin_prefetch(slotted(list[i + 8].slotA));
-            __builtin_prefetch(slotted(list[i + 8].slotB));
+        // A crowd's contacts are memory-bound: fetch the colliders, their objects and
+        // the listening components ahead, in stages.
+        if (i + 12 < n) {
+            // A collider's fields read here span two cache lines.
+            for (const Collider2D* c : {slotted(list[i + 12].slotA), slotted(list[i + 12].slotB)}) {
+                if (!c) continue;
+                __builtin_prefetch(c);
+                __builtin_prefetch(reinterpret_cast<const char*>(c) + 64);
+            }
         }
-        if (i + 4 < n) {
-            if (const Collider2D* c = slotted(list[i + 4].slotA)) __builtin_prefetch(c->GetGameObject());
-            if (const Collider2D* c = slotted(list[i + 4].slotB)) __builtin_prefetch(c->GetGameObject());
+        if (i + 8 < n) {
+            // The object's fields read for a contact lie in its first three cache lines.
+            for (const void* o : {list[i + 8].hintA, list[i + 8].hintB})
+                for (size_t line = 0; line < 3; ++line) __builtin_prefetch(static_cast<const char*>(o) + 64 * line);
+        }
+        if (i + 2 < n) {
+            if (const Collider2D* c = slotted(list[i + 2].slotA)) c->GetGameObject()->PrefetchContactListener(K);
+            if (const Collider2D* c = slotted(list[i + 2].slotB)) c->GetGameObject()->PrefetchContactListener(K);
         }
         const Event& e = list[i];
         Collider2D* a = Resolve(e.slotA, e.incA);
@@ -488,19 +535,35 @@ void PhysicsWorld::DispatchKind() {
     }
 }
 
+static_assert(sizeof(GameObject) >= 3 * 64);
+static_assert(Component::CONTACT_TRIGGER_ENTER == 1 << 0 && Component::CONTACT_TRIGGER_STAY == 1 << 1 &&
+              Component::CONTACT_TRIGGER_EXIT == 1 << 2 && Component::CONTACT_COLLISION_ENTER == 1 << 3 &&
+              Component::CONTACT_COLLISION_STAY == 1 << 4 && Component::CONTACT_COLLISION_EXIT == 1 << 5);
+
 template <PhysicsWorld::Kind K>
 bool PhysicsWorld::Deliver(Collider2D& self, uint32_t selfInc, Collider2D& other, uint32_t otherInc) {
     GameObject* own = self.GetGameObject();
     Rigidbody2D* rb = self.attachedRigidbody_;
     GameObject* targets[2] = {own, self.bodyObject_ != own ? self.bodyObject_ : nullptr};
+    constexpr uint8_t hook = static_cast<uint8_t>(1u << K);
     bool called = false;  // a handler ran since both sides were last seen on
     for (GameObject* target : targets) {
-        if (!target) continue;
-        const Component* transform = target->GetTransform();
-        for (size_t i = 0; i < target->ComponentCount(); ++i) {
-            Component* c = target->ComponentAt(i);
-            // The transform, this collider and its body have no contact hooks.
-            if (c == transform || c == &self || c == rb) continue;
+        // Only components that may listen are looked at: the transform, colliders and
+        // bodies never do, and others drop out once they are seen not to. Components
+        // added by a handler wait for the next contact.
+        if (!target || !(target->ContactHooks() & hook)) continue;
+        uint64_t listeners = target->ContactListeners(K);
+        const size_t count = target->ComponentCount();
+        for (size_t i = static_cast<size_t>(std::countr_zero(listeners)); i < count;) {
+            Component* c = listeners == target->ContactListeners(K) ? target->FirstContactListener(K)
+                                                                    : target->ComponentAt(i);
+            if (i < GameObject::CONTACT_LISTENER_BITS) {
+                listeners &= listeners - 1;
+                i = listeners ? static_cast<size_t>(std::countr_zero(listeners)) : GameObject::CONTACT_LISTENER_BITS;
+            } else {
+                ++i;
+                if (!(c->ContactHooks() & hook)) continue;
+            }
             if (!c->Enabled() || c->IsDestroyRequested()) continue;
             if (called && (!StillOn(self, selfInc) || !StillOn(other, otherInc))) return false;
             called = true;

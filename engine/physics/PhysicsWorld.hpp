@@ -27,6 +27,16 @@ class Collider2D;
 class Rigidbody2D;
 struct PhysicsBody;
 
+// Where the last fixed step's time went, in seconds: the transforms' way in and out
+// of the world, Box2D's own step, telling the step's contacts apart (enter, stay,
+// exit) and delivering them to the components.
+struct PhysicsStepTimes {
+    double sync = 0;
+    double world = 0;
+    double contacts = 0;
+    double delivery = 0;
+};
+
 class PhysicsWorld : public EngineModule {
 public:
     static PhysicsWorld& Instance();
@@ -52,6 +62,7 @@ public:
     // A collider that exists but is not in the world is never looked up again.
     Collider2D* Resolve(int32_t slot, uint32_t incarnation) const;
     uint64_t NextSerial() { return ++serial_; }
+    const PhysicsStepTimes& LastStepTimes() const { return stepTimes_; }
 
     static constexpr int32_t VELOCITY_ITERATIONS = 8;
     static constexpr int32_t POSITION_ITERATIONS = 3;
@@ -69,6 +80,10 @@ private:
         uint32_t incA;
         int32_t slotB;
         uint32_t incB;
+        // The colliders' objects when collected: only a hint for fetching ahead, never
+        // read through (a handler may have destroyed them by then).
+        const void* hintA;
+        const void* hintB;
     };
 
     void SyncToWorld();
@@ -107,6 +122,7 @@ private:
     uint64_t seenReparents_ = 0;  // Transform::ReparentCount at the last sync
     uint32_t incarnations_ = 0;
     uint64_t serial_ = 0;
+    PhysicsStepTimes stepTimes_;
 };
 
 }  // namespace engine

@@ -26,7 +26,7 @@ b2BodyType ToBox2D(RigidbodyType2D t) {
 }
 }  // namespace
 
-Rigidbody2D::Rigidbody2D() = default;
+Rigidbody2D::Rigidbody2D() { TakeNoContactHooks(); }
 
 Rigidbody2D::~Rigidbody2D() {
     if (body_.body) PhysicsWorld::Instance().RigidbodyOff(*this);

@@ -11,7 +11,9 @@
 namespace engine {
 namespace {
 std::vector<Camera*>& Cameras() {
-    static std::vector<Camera*> list;
+    // Never destroyed: objects still alive at exit are torn down after static
+    // destructors may already have run (see SceneManager), and their hooks use this.
+    static auto& list = *new std::vector<Camera*>;
     return list;
 }
 }  // namespace

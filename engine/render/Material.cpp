@@ -1,8 +1,11 @@
 #include "engine/render/Material.hpp"
 
+#include <limits>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.hpp"
+#include "engine/core/JsonChecks.hpp"
 #include "engine/render/Texture.hpp"
 
 namespace engine {
@@ -81,12 +84,14 @@ std::unique_ptr<Material> Material::FromJson(const void* raw, AssetLoadContext& 
         for (auto& [name, value] : it->items()) read(std::string(key) + "." + name, name, value);
     };
     group("floats", [&](const std::string& field, const std::string& name, const nlohmann::json& v) {
-        if (v.is_number()) m->SetFloat(name, v.get<float>());
-        else ctx.Fail(field, "must be a number");
+        if (const auto f = JsonToFloat(v)) m->SetFloat(name, *f);
+        else ctx.Fail(field, v.is_number() ? "is out of the range of a float" : "must be a number");
     });
     group("ints", [&](const std::string& field, const std::string& name, const nlohmann::json& v) {
-        if (v.is_number_integer()) m->SetInt(name, v.get<int>());
-        else ctx.Fail(field, "must be an integer");
+        constexpr int64_t lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+        if (!v.is_number_integer()) ctx.Fail(field, "must be an integer");
+        else if (const auto i = JsonToInt(v, lo, hi)) m->SetInt(name, static_cast<int>(*i));
+        else ctx.Fail(field, IntRangeText(lo, hi));
     });
     group("vectors", [&](const std::string& field, const std::string& name, const nlohmann::json& v) {
         if (!v.is_array() || v.size() < 2 || v.size() > 4) {
@@ -95,11 +100,12 @@ std::unique_ptr<Material> Material::FromJson(const void* raw, AssetLoadContext& 
         }
         float c[4] = {0, 0, 0, 0};
         for (size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) {
-                ctx.Fail(field, "must be an array of 2 to 4 numbers");
+            const auto f = JsonToFloat(v[i]);
+            if (!f) {
+                ctx.Fail(field, "must be an array of 2 to 4 numbers, each within the range of a float");
                 return;
             }
-            c[i] = v[i].get<float>();
+            c[i] = *f;
         }
         m->SetVector(name, {c[0], c[1], c[2], c[3]});
     });

@@ -6,7 +6,9 @@
 namespace engine {
 namespace {
 std::vector<Renderer*>& List() {
-    static std::vector<Renderer*> list;
+    // Never destroyed: objects still alive at exit are torn down after static
+    // destructors may already have run (see SceneManager), and their hooks use this.
+    static auto& list = *new std::vector<Renderer*>;
     return list;
 }
 uint64_t NextSerial() {

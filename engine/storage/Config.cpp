@@ -9,15 +9,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
 #include <optional>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/AssetDatabase.hpp"
 #include "engine/core/Application.hpp"
+#include "engine/core/JsonChecks.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/storage/UserDirs.hpp"
 
@@ -45,21 +44,65 @@ ConfigState& S() {
     return s;
 }
 
-// Reads a flat JSON object. The parser's message is not logged: it quotes the text
-// around the error, which may be a secret.
+// Settings are a flat object; anything nested this deep is not one, and is refused
+// before code that copies or prints values recurses through it.
+constexpr size_t MAX_SETTINGS_DEPTH = 32;
+
+// The whole of a regular file, or the errno of why not. The file is opened without
+// blocking and must be a regular file: a FIFO or a device at a settings path would
+// otherwise hold the process for ever.
+std::optional<std::string> ReadRegularFile(const std::string& path, int& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+        ::close(fd);
+        return std::nullopt;
+    }
+    std::string data;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = errno;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        data.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return data;
+}
+
+// Reads a flat JSON object. Only a file that is not there counts as absent: one that
+// is there but cannot be read counts as present and broken, so that nothing is ever
+// written over it. The parser's message is not logged: it quotes the text around the
+// error, which may be a secret.
 CachedFile ReadFile(const std::string& path, bool reportMissing) {
     CachedFile f;
     f.loaded = true;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (reportMissing) Log::Error("Config: cannot read settings file " + path);
+    int error = 0;
+    const auto text = ReadRegularFile(path, error);
+    if (!text) {
+        if (error == ENOENT) {
+            if (reportMissing) Log::Error("Config: cannot read settings file " + path);
+            return f;
+        }
+        f.exists = true;
+        Log::Error("Config: cannot read settings file " + path + " (" +
+                   (error == EINVAL ? std::string("not a regular file") : std::strerror(error)) +
+                   "); it is left as it is and its settings are not used");
         return f;
     }
     f.exists = true;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    json j = json::parse(buffer.str(), nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    json j = json::parse(*text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !JsonDepthAtMost(j, MAX_SETTINGS_DEPTH)) {
         Log::Error("Config: settings file " + path + " is not a JSON object; it is ignored");
         return f;
     }
@@ -176,6 +219,12 @@ std::string Config::GetString(const std::string& key, const std::string& default
     return defaultValue;
 }
 
+std::optional<std::string> Config::GetText(const std::string& key) {
+    const auto v = Lookup(key);
+    if (!v || !v->is_string()) return std::nullopt;
+    return v->get<std::string>();
+}
+
 float Config::GetFloat(const std::string& key, float defaultValue) {
     const auto v = Lookup(key);
     if (!v) return defaultValue;
@@ -199,7 +248,7 @@ bool Config::SetUserValue(const std::string& key, const std::string& value) {
     // Read afresh: another process may have written the file since it was cached.
     CachedFile current = ReadFile(path, false);
     if (current.exists && !current.valid) {
-        Log::Error("Config: not writing " + path + ": the file there is not a JSON object");
+        Log::Error("Config: not writing " + path + ": the file there could not be read as a JSON object");
         return false;
     }
     current.values[key] = value;

@@ -6,6 +6,10 @@
 //   2. the user file, <config dir>/nocthar/settings.json (see UserDirs);
 //   3. the defaults file, content/settings.json.
 // Both files are flat JSON objects. Values are never logged: they include secrets.
+// Only a file that is not there counts as absent: one that is there but cannot be read
+// (no permission, not a regular file, not a JSON object) is reported, its settings are
+// not used, and it is never written over. Files are opened without blocking.
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -15,6 +19,9 @@ public:
     static bool Has(const std::string& key);
     // A text value as written; a number as its JSON text.
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    // The value when it is a text (every environment value is); nullopt when the key is
+    // unset or holds a number, a boolean, a list or an object.
+    static std::optional<std::string> GetText(const std::string& key);
     // Numbers, or texts that are wholly a number; anything else gives the default.
     static float GetFloat(const std::string& key, float defaultValue = 0.0f);
     static int GetInt(const std::string& key, int defaultValue = 0);

@@ -1,6 +1,7 @@
 #include "engine/storage/PlayerPrefs.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -68,13 +69,29 @@ PrefsState& S() {
     return s;
 }
 
+constexpr const char* PATH_SETTING = "prefsPath";
+
+// A place the store can persist at: an absolute path naming a file. ":memory:", SQLite
+// URIs ("file:..."), relative paths (which follow the working folder) and folders
+// would leave the preferences in memory or somewhere unexpected.
+bool IsStoreFilePath(const std::string& path) {
+    return path.size() > 1 && path.front() == '/' && path.back() != '/' && path.find('\0') == std::string::npos;
+}
+
+// The path to open; empty when the setting names no usable place.
 std::string ResolvePath() {
     const auto& s = S();
     if (!s.explicitPath.empty()) return s.explicitPath;
-    std::string configured = Config::GetString("prefsPath");
-    if (!configured.empty()) return configured;
+    if (Config::Has(PATH_SETTING)) {
+        const auto configured = Config::GetText(PATH_SETTING);
+        if (configured && configured->empty()) return UserDirs::DataDir() + "/prefs.sqlite";
+        return configured && IsStoreFilePath(*configured) ? *configured : std::string();
+    }
     return UserDirs::DataDir() + "/prefs.sqlite";
 }
+
+// The store holds session data: private to the user whatever mode the file had.
+bool KeepPrivate(const std::string& path) { return ::chmod(path.c_str(), 0600) == 0; }
 
 bool LoadRows(sqlite3* db, std::map<std::string, Value>& out) {
     Statement s = Prepare(db, "SELECT key, type, value FROM prefs");
@@ -108,9 +125,10 @@ Db OpenStore(const std::string& path, std::map<std::string, Value>& values, std:
         reason = "cannot create its folder";
         return nullptr;
     }
-    // The store holds session data: create it private to the user. SQLite gives its
-    // journal the same mode.
-    if (const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
+    // The store holds session data: created private to the user, and an existing file
+    // made private too. SQLite gives its journal the same mode.
+    if (const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600); fd >= 0) ::close(fd);
+    KeepPrivate(path);
 
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -149,6 +167,12 @@ PrefsState& Open() {
     if (s.opened) return s;
     s.opened = true;
     s.openPath = ResolvePath();
+    if (s.openPath.empty()) {
+        // The value is not echoed: a setting is not the log's to repeat.
+        Log::Error(std::string("PlayerPrefs: the setting ") + PATH_SETTING + " (" + Config::EnvironmentName(PATH_SETTING) +
+                   ") must be an absolute path to a file; preferences are kept in memory only");
+        return s;
+    }
     std::string reason;
     s.db = OpenStore(s.openPath, s.values, reason);
     if (!s.db) {
@@ -241,6 +265,8 @@ void PlayerPrefs::DeleteAll() {
 bool PlayerPrefs::Save() {
     auto& s = Open();
     if (!s.db) return false;
+    // Someone may have opened the file up since it was opened.
+    KeepPrivate(s.openPath);
     if (!s.dirty) return true;
     if (!WriteAll(s.db.get(), s.values)) return false;
     s.dirty = false;

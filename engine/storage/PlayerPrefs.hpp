@@ -4,9 +4,11 @@
 // moment leaves the file with the state of the last completed Save.
 //
 // The file is, first match wins: the path given to SetStorePath, the setting
-// "prefsPath" (NOCTHAR_PREFS_PATH), or <data dir>/nocthar/prefs.sqlite. It opens on first
-// use; a file that cannot be opened or is damaged is reported once and the preferences
-// then live in memory only.
+// "prefsPath" (NOCTHAR_PREFS_PATH), or <data dir>/nocthar/prefs.sqlite. The setting must
+// be a text holding an absolute path to a file; anything else is reported and the
+// preferences live in memory only. It opens on first use; a file that cannot be opened
+// or is damaged is reported once and the preferences then live in memory only. The
+// file is kept private to the user (mode 0600) at every open and save.
 #include <string>
 
 namespace engine {

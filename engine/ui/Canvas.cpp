@@ -18,7 +18,9 @@ ENGINE_REGISTER_COMPONENT(Canvas);
 
 namespace {
 std::vector<Canvas*>& List() {
-    static std::vector<Canvas*> list;
+    // Never destroyed: objects still alive at exit are torn down after static
+    // destructors may already have run (see SceneManager), and their hooks use this.
+    static auto& list = *new std::vector<Canvas*>;
     return list;
 }
 

@@ -142,7 +142,7 @@ void SecureDataManager::SetupDeviceId() {
     PlayerPrefs::Save();
 }
 
-void SecureDataManager::SaveSecureData(const std::string& key, const std::string& data) {
+bool SecureDataManager::SaveSecureData(const std::string& key, const std::string& data) {
     try {
         const std::string sealed =
             CryptoUtils::EncryptWithChecksum(data + "|" + deviceId + "|" + CURRENT_VERSION, ENCRYPTION_KEY, SALT);
@@ -150,14 +150,22 @@ void SecureDataManager::SaveSecureData(const std::string& key, const std::string
             // The cipher failed: nothing is stored and nothing is reported as saved.
             Log::Error("Error saving secure data: the record could not be encrypted");
             Log::Error("Stack trace: SecureDataManager::SaveSecureData > CryptoUtils::EncryptWithChecksum");
-            return;
+            return false;
         }
         PlayerPrefs::SetString(key, sealed);
-        PlayerPrefs::Save();
+        if (!PlayerPrefs::Save()) {
+            // The record stays in memory for this session, as the preferences do when
+            // their file fails; what did not reach the file is not called saved.
+            Log::Error("Error saving secure data: the preferences could not be saved");
+            Log::Error("Stack trace: SecureDataManager::SaveSecureData > PlayerPrefs::Save");
+            return false;
+        }
         Log::Info("Successfully saved secure data for key: " + key);
+        return true;
     } catch (const std::exception& e) {
         Log::Error(std::string("Error saving secure data: ") + e.what());
         Log::Error("Stack trace: SecureDataManager::SaveSecureData");
+        return false;
     }
 }
 

@@ -31,7 +31,8 @@ public:
     // never an object that is destroyed or on its way out.
     static SecureDataManager* Instance();
 
-    void SaveSecureData(const std::string& key, const std::string& data);
+    // True when the record reached the preferences file; a failure is logged.
+    bool SaveSecureData(const std::string& key, const std::string& data);
     std::string LoadSecureData(const std::string& key);
     bool HasSecureData(const std::string& key) const;
     bool ValidateAllData();

@@ -65,6 +65,8 @@ bool Monster::Setup(int32_t index, engine::Vector2 position, MonsterBlueprint* b
         monsterHitbox->SetOffset(hitboxOffset);
         if (monsterLegsCollider) monsterLegsCollider->SetRadius(size.x / 2.5f);
     }
+    // The circle's box keeps its size for the life: asked for at every grid update.
+    gridSize = monsterLegsCollider ? monsterLegsCollider->Bounds().Size() : engine::Vector2{};
 
     if (!centerTransform) {
         centerTransform = engine::GameObject::Create("Center Transform", GetTransform())->GetTransform();
@@ -91,9 +93,7 @@ void Monster::OnUpdate() {
 
 engine::Vector2 Monster::Position() const { return GetTransform()->Position().XY(); }
 
-engine::Vector2 Monster::Size() const {
-    return monsterLegsCollider ? monsterLegsCollider->Bounds().Size() : engine::Vector2{};
-}
+engine::Vector2 Monster::Size() const { return gridSize; }
 
 void Monster::TakeDamage(float damage, engine::Vector2 knockback) {
     if (!alive) return;

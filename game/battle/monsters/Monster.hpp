@@ -112,6 +112,7 @@ private:
     engine::Event<Monster*, float> onDamaged;
     CellSlotMap listIndexByCellIndex;
     int32_t queryID = -1;
+    engine::Vector2 gridSize;  // the legs' box, measured at Setup
 };
 
 }  // namespace Nocthar

@@ -1,6 +1,7 @@
 #include "game/foundations/blueprints/LevelBlueprint.hpp"
 
 #include <string>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.hpp"
 #include "game/foundations/blueprints/monsters/BoomerangMonsterBlueprint.hpp"
@@ -32,20 +33,25 @@ const MonsterKind MONSTER_KINDS[] = {
 };
 
 // The first monster kind among the template tree's components (root first, then
-// children in order); null when it names none.
-const MonsterKind* KindOf(const nlohmann::json& node) {
-    if (!node.is_object()) return nullptr;
-    if (auto comps = node.find("components"); comps != node.end() && comps->is_array()) {
-        for (const auto& c : *comps) {
-            if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
-            const std::string type = c["type"].get<std::string>();
-            for (const MonsterKind& k : MONSTER_KINDS)
-                if (type == k.component) return &k;
+// children in order, depth first); null when it names none. Walked with a stack of its
+// own: a tree too deep for the call stack is refused by its own load, but the check
+// must not depend on that.
+const MonsterKind* KindOf(const nlohmann::json& root) {
+    std::vector<const nlohmann::json*> open{&root};
+    while (!open.empty()) {
+        const nlohmann::json& node = *open.back();
+        open.pop_back();
+        if (!node.is_object()) continue;
+        if (auto comps = node.find("components"); comps != node.end() && comps->is_array()) {
+            for (const auto& c : *comps) {
+                if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) continue;
+                const std::string type = c["type"].get<std::string>();
+                for (const MonsterKind& k : MONSTER_KINDS)
+                    if (type == k.component) return &k;
+            }
         }
-    }
-    if (auto children = node.find("children"); children != node.end() && children->is_array()) {
-        for (const auto& child : *children)
-            if (const MonsterKind* k = KindOf(child)) return k;
+        if (auto children = node.find("children"); children != node.end() && children->is_array())
+            for (auto it = children->rbegin(); it != children->rend(); ++it) open.push_back(&*it);
     }
     return nullptr;
 }

@@ -129,16 +129,26 @@ std::vector<ISpatialHashGridClient*> SpatialHashGrid::FindNearbyInRadius(Vector2
     return result;
 }
 
+// The same walk as FindNearbyInRadius, keeping only the best so far: no list, so
+// nothing is allocated. Stamps the clients within the radius as that does.
 ISpatialHashGridClient* SpatialHashGrid::FindClosestInRadius(Vector2 position, float radius) {
-    const auto nearby = FindNearbyInRadius(position, radius);
-    if (nearby.empty()) return nullptr;
-    ISpatialHashGridClient* best = nearby[0];
-    float bestDistance = Vector2::Distance(best->Position(), position);
-    for (size_t i = 1; i < nearby.size(); ++i) {
-        const float d = Vector2::Distance(nearby[i]->Position(), position);
-        if (d < bestDistance) {
-            best = nearby[i];
-            bestDistance = d;
+    const Vector2Int minCell = GetCellIndex(position.x - radius, position.y - radius);
+    const Vector2Int maxCell = GetCellIndex(position.x + radius, position.y + radius);
+    const int32_t q = NextQueryId();
+    ISpatialHashGridClient* best = nullptr;
+    float bestDistance = 0;
+    for (int32_t x = minCell.x; x <= maxCell.x; ++x) {
+        for (int32_t y = minCell.y; y <= maxCell.y; ++y) {
+            for (ISpatialHashGridClient* client : cells[static_cast<size_t>(CellToIndex(x, y))]) {
+                if (client->QueryID() == q) continue;
+                const float d = Vector2::Distance(client->Position(), position);
+                if (!(d < radius)) continue;
+                client->SetQueryID(q);
+                if (!best || d < bestDistance) {
+                    best = client;
+                    bestDistance = d;
+                }
+            }
         }
     }
     return best;
@@ -176,19 +186,20 @@ void SpatialHashGrid::Rebuild(Vector2 position) {
 }
 
 void SpatialHashGrid::Rebuild(const std::array<Vector2, 2>& newBounds, Vector2Int newDimensions) {
-    // Each client once, in the order first met. A client's first map entry is its
-    // lowest cell (filed x by y from its box's lower corner), where a walk over the
-    // cells in index order meets it first: no set and no stamp is needed, and
-    // re-centring on the player allocates nothing once the lists have grown.
+    // Every client once, in the order first met: a client's first cell in cell order
+    // is the first one it was filed in (its lowest column and row), which its map
+    // names first. So neither a set nor the query stamps are needed, and the list
+    // keeps its buffer from one re-centring to the next.
     rebuildClients.clear();
     for (size_t i = 0; i < cells.size(); ++i) {
         for (ISpatialHashGridClient* client : cells[i]) {
             const CellSlotMap& map = client->ListIndexByCellIndex();
-            if (map.Count() > 0 && map.begin()->first == static_cast<int32_t>(i)) rebuildClients.push_back(client);
+            if (map.begin()->first == static_cast<int32_t>(i)) rebuildClients.push_back(client);
         }
     }
     bounds = newBounds;
     dimensions = newDimensions;
     CreateCells();
     for (ISpatialHashGridClient* client : rebuildClients) InsertClient(client);
+    rebuildClients.clear();
 }

@@ -61,8 +61,8 @@ private:
     void CreateCells();
 
     std::vector<std::vector<ISpatialHashGridClient*>> cells;
-    std::vector<ISpatialHashGridClient*> rebuildClients;  // kept between re-centrings
     std::array<engine::Vector2, 2> bounds;
     engine::Vector2Int dimensions;
     int32_t queryIds = 0;
+    std::vector<ISpatialHashGridClient*> rebuildClients;  // scratch of Rebuild
 };

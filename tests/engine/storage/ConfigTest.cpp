@@ -1,8 +1,14 @@
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <filesystem>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "engine/core/Application.hpp"
 #include "engine/storage/Config.hpp"
@@ -14,6 +20,18 @@ using testing_support::ScopedEnv;
 using testing_support::TempDir;
 
 namespace {
+
+// Whether work reading a FIFO ends within a generous time; if not, the FIFO is opened
+// and closed for writing until the blocked reader sees an end of file and lets go.
+template <class T>
+bool FinishesWithoutBlocking(std::future<T>& work, const std::string& fifo) {
+    if (work.wait_for(std::chrono::seconds(10)) == std::future_status::ready) return true;
+    while (work.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) ::close(fd);
+    }
+    return false;
+}
 
 class ConfigTest : public testing_support::EngineTest {
 protected:
@@ -155,6 +173,60 @@ TEST_F(ConfigTest, SetUserValueLeavesAnUnreadableUserFileAlone) {
     // The reports name the file, never what is in it.
     EXPECT_FALSE(log.Entries().empty());
     for (const auto& e : log.Entries()) EXPECT_EQ(e.text.find("secret-value-123"), std::string::npos) << e.text;
+}
+
+TEST_F(ConfigTest, AUserFileThatCannotBeReadIsNeverWrittenOver) {
+    // Permissions do not stop root, so the reading and writing happen in a child
+    // process that has given root up.
+    const std::string original = R"({"storageKey":"kept-key","volume":"0.4"})";
+    dir.Write("cfg/nocthar/settings.json", original);
+    chmod(UserFile().c_str(), 0000);
+    chmod((dir / "cfg/nocthar").c_str(), 0777);
+    chmod((dir / "cfg").c_str(), 0777);
+    chmod(dir.Path().c_str(), 0777);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(77);
+        if (::open(UserFile().c_str(), O_RDONLY) >= 0) _exit(77);  // still readable: cannot test here
+        const bool wrote = Config::SetUserValue("checksumSalt", "made-now");
+        // Runs on the defaults in memory.
+        const bool defaults = Config::GetString("storageKey", "none") == "none";
+        _exit(!wrote && defaults ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    chmod(UserFile().c_str(), 0600);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "cannot make the file unreadable here";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(dir.Read("cfg/nocthar/settings.json"), original);
+}
+
+TEST_F(ConfigTest, SettingsFilesThatAreNotRegularFilesNeitherBlockNorGetReplaced) {
+    std::filesystem::create_directories(dir / "cfg/nocthar");
+    ASSERT_EQ(mkfifo(UserFile().c_str(), 0600), 0);
+    auto reading = std::async(std::launch::async, [] {
+        const std::string value = Config::GetString("storageKey", "default");
+        const bool wrote = Config::SetUserValue("storageKey", "new");
+        return value == "default" && !wrote;
+    });
+    EXPECT_TRUE(FinishesWithoutBlocking(reading, UserFile()));
+    EXPECT_TRUE(reading.get());
+    struct stat st {};
+    ASSERT_EQ(lstat(UserFile().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));  // not renamed over
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
+                             "Config: cannot read settings file " + UserFile() +
+                                 " (not a regular file); it is left as it is and its settings are not used"));
+
+    // The defaults file goes the same way.
+    engine::Application::Reset();
+    ASSERT_EQ(mkfifo((dir / "fifo-defaults.json").c_str(), 0600), 0);
+    Config::SetDefaultsPath(dir / "fifo-defaults.json");
+    Config::SetUserPath(dir / "none.json");
+    auto defaults = std::async(std::launch::async, [] { return Config::GetString("anything", "d"); });
+    EXPECT_TRUE(FinishesWithoutBlocking(defaults, dir / "fifo-defaults.json"));
+    EXPECT_EQ(defaults.get(), "d");
 }
 
 TEST_F(ConfigTest, TheUserFileFollowsXdgConfigHome) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <limits>
 #include <string>
@@ -160,6 +161,82 @@ TEST_F(PlayerPrefsTest, TheStoreFileIsPrivate) {
     struct stat st {};
     ASSERT_EQ(stat(StoreFile().c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(PlayerPrefsTest, AnExistingStoreIsMadePrivateAgainOnEverySave) {
+    PlayerPrefs::SetInt("a", 1);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    auto mode = [&] {
+        struct stat st {};
+        return stat(StoreFile().c_str(), &st) == 0 ? (st.st_mode & 0777) : 0u;
+    };
+    ASSERT_EQ(chmod(StoreFile().c_str(), 0644), 0);
+    Restart();
+    PlayerPrefs::SetInt("a", 2);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(mode(), 0600u);
+    // Opened up while the store is open: the next save closes it again, with or
+    // without changes.
+    ASSERT_EQ(chmod(StoreFile().c_str(), 0666), 0);
+    PlayerPrefs::SetInt("a", 3);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(mode(), 0600u);
+    ASSERT_EQ(chmod(StoreFile().c_str(), 0640), 0);
+    ASSERT_TRUE(PlayerPrefs::Save());
+    EXPECT_EQ(mode(), 0600u);
+}
+
+TEST_F(PlayerPrefsTest, ASettingThatNamesNoFileIsReportedAndPrefsStayInMemory) {
+    const std::string error =
+        "PlayerPrefs: the setting prefsPath (NOCTHAR_PREFS_PATH) must be an absolute path to a file; "
+        "preferences are kept in memory only";
+    struct Case {
+        const char* name;
+        const char* env;       // NOCTHAR_PREFS_PATH, or null
+        const char* userFile;  // the user settings file, or null
+    };
+    const Case cases[] = {
+        {"in-memory database", ":memory:", nullptr},
+        {"a URI", "file:prefs.sqlite?mode=memory", nullptr},
+        {"a URI to an absolute file", "file:///tmp/prefs.sqlite", nullptr},
+        {"a relative path", "relative/prefs.sqlite", nullptr},
+        {"a folder", "/tmp/", nullptr},
+        {"a number", nullptr, R"({"prefsPath": 5})"},
+        {"a boolean", nullptr, R"({"prefsPath": true})"},
+        {"a list", nullptr, R"({"prefsPath": ["/tmp/prefs.sqlite"]})"},
+        {"an object", nullptr, R"({"prefsPath": {"path": "/tmp/prefs.sqlite"}})"},
+        {"a relative path in the file", nullptr, R"({"prefsPath": "prefs.sqlite"})"},
+    };
+    dir.Write("defaults.json", "{}");
+    // Relative paths would land in the working folder: make it the test's own.
+    const auto workingFolder = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Application::Reset();
+        engine::Config::SetDefaultsPath(dir / "defaults.json");
+        engine::Config::SetUserPath(dir / "user.json");
+        dir.Write("user.json", c.userFile ? c.userFile : "{}");
+        ScopedEnv env("NOCTHAR_PREFS_PATH", c.env);
+        log.Clear();
+        PlayerPrefs::SetString("k", "v");
+        EXPECT_EQ(PlayerPrefs::GetString("k"), "v");
+        EXPECT_FALSE(PlayerPrefs::IsPersistent());
+        EXPECT_FALSE(PlayerPrefs::Save());
+        EXPECT_TRUE(log.Contains(engine::LogLevel::Error, error));
+        EXPECT_EQ(log.Entries().size(), 1u);
+    }
+    EXPECT_FALSE(std::filesystem::exists("relative/prefs.sqlite"));
+    EXPECT_FALSE(std::filesystem::exists("prefs.sqlite"));
+    std::filesystem::current_path(workingFolder);
+    // An absolute path in either place is used.
+    engine::Application::Reset();
+    engine::Config::SetDefaultsPath(dir / "defaults.json");
+    engine::Config::SetUserPath(dir / "user.json");
+    dir.Write("user.json", R"({"prefsPath": ")" + (dir / "from-file.sqlite") + "\"}");
+    PlayerPrefs::SetString("k", "v");
+    EXPECT_TRUE(PlayerPrefs::Save());
+    EXPECT_TRUE(std::filesystem::exists(dir / "from-file.sqlite"));
 }
 
 struct PathCase {

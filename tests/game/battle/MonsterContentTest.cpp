@@ -46,7 +46,18 @@ float Differing(const Look& a, const Look& b) {
 }
 }  // namespace
 
-class MonsterContentTest : public testing_support::EngineTest {};
+class MonsterContentTest : public testing_support::EngineTest {
+protected:
+    // The content as a fresh process loads it, whatever earlier tests registered.
+    void SetUp() override {
+        EngineTest::SetUp();
+        engine::AssetDatabase::Clear();
+    }
+    void TearDown() override {
+        engine::AssetDatabase::Clear();
+        EngineTest::TearDown();
+    }
+};
 
 TEST_F(MonsterContentTest, EachKindHasItsOwnOutlineColourAndWalkCycle) {
     std::vector<Look> looks;

@@ -207,6 +207,24 @@ TEST_F(SecureDataManagerTest, AFailedEncryptionStoresNothingAndIsNotReportedAsSa
     EXPECT_FALSE(PlayerPrefs::HasKey("Other"));
 }
 
+TEST_F(SecureDataManagerTest, ARecordThatDidNotReachTheFileIsNotReportedAsSaved) {
+    // A file where the store's folder should be: the preferences live in memory only.
+    dir.Write("blocked", "a file, not a folder");
+    PlayerPrefs::SetStorePath(dir / "blocked/prefs.sqlite");
+    auto* m = OnDevice(RECORD_DEVICE_ID);
+    m->CURRENT_VERSION = RECORD_VERSION;
+    log.Clear();
+    EXPECT_FALSE(m->SaveSecureData(KEY, PAYLOAD_CIPHER));
+    EXPECT_FALSE(log.Contains("Successfully saved secure data for key: BoostingData"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Error saving secure data: the preferences could not be saved"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Stack trace: SecureDataManager::SaveSecureData > PlayerPrefs::Save"));
+    // And with a working store it is.
+    Restart();
+    auto* again = OnDevice(RECORD_DEVICE_ID);
+    EXPECT_TRUE(again->SaveSecureData(KEY, PAYLOAD_CIPHER));
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Successfully saved secure data for key: BoostingData"));
+}
+
 TEST_F(SecureDataManagerTest, ValidateAllDataChecksTheBoostingRecord) {
     auto* m = OnDevice(RECORD_DEVICE_ID);
     log.Clear();

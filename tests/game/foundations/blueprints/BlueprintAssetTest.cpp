@@ -17,6 +17,7 @@
 #include "game/foundations/blueprints/monsters/MeleeMonsterBlueprint.hpp"
 #include "game/foundations/blueprints/monsters/RangedMonsterBlueprint.hpp"
 #include "support/EngineTest.hpp"
+#include "support/SmallStack.hpp"
 
 using engine::AssetDatabase;
 using engine::Sprite;
@@ -187,6 +188,23 @@ TEST_F(BlueprintAssetTest, BrokenLevelsAreReportedWithFileAndFieldAndLeftOut) {
     EXPECT_TRUE(AnyErrorContains("level_wrong_kind.json", "is not a RangedMonsterBlueprint"));
     // The good level and the shared blueprints stay loadable.
     EXPECT_NE(AssetDatabase::Load<LevelBlueprint>(DIR + "level.json"), nullptr);
+}
+
+TEST_F(BlueprintAssetTest, TheKindCheckWalksADeepTemplateWithoutRecursing) {
+    // A template made in code is not held to the loader's depth limit: the level's
+    // check must still find its monster kind 20,000 levels down.
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += R"({"children": [)";
+    text += R"({"components": [{"type": "RangedMonster"}]})";
+    for (int i = 0; i < 20000; ++i) text += "]}";
+    auto deep = std::make_unique<Template>();
+    deep->SetRoot(nlohmann::json::parse(text));
+    AssetDatabase::Add(DIR + "templates/ranged_monster.json", std::move(deep));
+    LevelBlueprint* level = reinterpret_cast<LevelBlueprint*>(1);
+    ASSERT_TRUE(testing_support::RunOnSmallStack(
+        [&] { level = AssetDatabase::Load<LevelBlueprint>(DIR + "level_wrong_kind.json"); }));
+    EXPECT_EQ(level, nullptr);
+    EXPECT_TRUE(AnyErrorContains("level_wrong_kind.json", "is not a RangedMonsterBlueprint"));
 }
 
 TEST_F(BlueprintAssetTest, MonsterKindsLoadTheirOwnFieldsAfterTheBase) {

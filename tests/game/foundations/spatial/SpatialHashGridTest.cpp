@@ -139,6 +139,51 @@ TEST(SpatialHashGridTest, ClosestPrefersTheFirstFoundOfEquallyDistantClients) {
     EXPECT_EQ(g.FindClosestInRadius({5, 5}, 2), &nearer);
 }
 
+TEST(SpatialHashGridTest, ClosestIsTheNearestOfTheRadiusListAndStampsTheSame) {
+    // Two grids filed alike: one answers by list, the other by the closest query.
+    auto byList = TenByTen();
+    auto byClosest = TenByTen();
+    std::vector<std::unique_ptr<TestClient>> a, b;
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 60; ++i) {
+        const Vector2 p{next() * 11 - 0.5f, next() * 11 - 0.5f};
+        const Vector2 size{0.2f + next() * 3, 0.2f + next() * 3};
+        a.push_back(std::make_unique<TestClient>(p, size));
+        b.push_back(std::make_unique<TestClient>(p, size));
+        byList.InsertClient(a.back().get());
+        byClosest.InsertClient(b.back().get());
+    }
+    for (int q = 0; q < 200; ++q) {
+        const Vector2 at{next() * 10, next() * 10};
+        const float radius = next() * 4;
+        const auto list = byList.FindNearbyInRadius(at, radius);
+        const ISpatialHashGridClient* want = nullptr;
+        float best = 0;
+        for (const ISpatialHashGridClient* c : list) {
+            const float d = Vector2::Distance(c->Position(), at);
+            if (!want || d < best) {
+                want = c;
+                best = d;
+            }
+        }
+        const ISpatialHashGridClient* got = byClosest.FindClosestInRadius(at, radius);
+        ASSERT_EQ(got == nullptr, want == nullptr) << "query " << q;
+        if (want) {
+            const auto index = [](const auto& v, const ISpatialHashGridClient* c) {
+                for (size_t i = 0; i < v.size(); ++i)
+                    if (v[i].get() == c) return i;
+                return v.size();
+            };
+            EXPECT_EQ(index(b, got), index(a, want)) << "query " << q;
+        }
+        for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i]->queryId, b[i]->queryId) << "query " << q;
+    }
+}
+
 TEST(SpatialHashGridTest, FindNearbyReportsEveryClientOfTheCoveredCells) {
     auto g = TenByTen();
     TestClient a({0.5f, 0.5f}), wide({3, 3}, {2, 2}), away({8, 8});

@@ -1,0 +1,131 @@
+// The kept world poses against poses worked out afresh by walking the parents, through
+// every kind of change: local writes, world writes, turns, re-parenting of any
+// ancestor (keeping the world pose or not), content read into a transform.
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Asset.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/JsonReader.hpp"
+#include "engine/core/Transform.hpp"
+#include "support/EngineTest.hpp"
+
+using namespace engine;
+
+namespace {
+
+struct Pose {
+    Vector3 position;
+    float rotation;
+    Vector3 scale;
+};
+
+// The world pose from the local ones, walking up to the root.
+Pose Walk(const Transform* t) {
+    Vector3 p = t->LocalPosition();
+    float r = t->LocalRotation();
+    Vector3 s = t->LocalScale();
+    for (const Transform* a = t->Parent(); a; a = a->Parent()) {
+        const float rad = a->LocalRotation() * DEG2RAD;
+        const Vector3 as = a->LocalScale();
+        const float x = p.x * as.x, y = p.y * as.y;
+        p = {std::cos(rad) * x - std::sin(rad) * y + a->LocalPosition().x,
+             std::sin(rad) * x + std::cos(rad) * y + a->LocalPosition().y, p.z * as.z + a->LocalPosition().z};
+        r += a->LocalRotation();
+        s = Vector3::Scale(s, as);
+    }
+    return {p, r, s};
+}
+
+void ExpectMatches(const std::vector<GameObject*>& all, int step) {
+    for (GameObject* go : all) {
+        const Transform* t = go->GetTransform();
+        const Pose want = Walk(t);
+        const Vector3 got = t->Position();
+        const float tol = 1e-3f * (1 + std::fabs(want.position.x) + std::fabs(want.position.y));
+        ASSERT_NEAR(got.x, want.position.x, tol) << go->Name() << " at step " << step;
+        ASSERT_NEAR(got.y, want.position.y, tol) << go->Name() << " at step " << step;
+        ASSERT_NEAR(got.z, want.position.z, tol) << go->Name() << " at step " << step;
+        ASSERT_NEAR(t->Rotation(), want.rotation, 1e-3f) << go->Name() << " at step " << step;
+        ASSERT_NEAR(t->LossyScale().x, want.scale.x, 1e-4f) << go->Name() << " at step " << step;
+        ASSERT_NEAR(t->LossyScale().y, want.scale.y, 1e-4f) << go->Name() << " at step " << step;
+        const Vector3 tp = t->TransformPoint({0, 0, 0});
+        ASSERT_NEAR(tp.x, want.position.x, tol) << go->Name() << " at step " << step;
+        ASSERT_NEAR(tp.y, want.position.y, tol) << go->Name() << " at step " << step;
+    }
+}
+
+}  // namespace
+
+class TransformCacheTest : public testing_support::EngineTest {};
+
+TEST_F(TransformCacheTest, EveryChangeOfAnyAncestorReachesTheWorldPose) {
+    // Two chains five deep and a few side branches.
+    std::vector<GameObject*> all;
+    for (int chain = 0; chain < 2; ++chain) {
+        Transform* parent = nullptr;
+        for (int depth = 0; depth < 5; ++depth) {
+            GameObject* go = GameObject::Create("c" + std::to_string(chain) + "d" + std::to_string(depth), parent);
+            go->GetTransform()->SetLocalPosition({1.0f + depth, 0.5f * chain, 0.1f * depth});
+            go->GetTransform()->SetLocalRotation(10.0f * depth);
+            all.push_back(go);
+            if (depth == 2) all.push_back(GameObject::Create("side" + std::to_string(chain), go->GetTransform()));
+            parent = go->GetTransform();
+        }
+    }
+    std::mt19937 rng(7);
+    auto pick = [&] { return all[std::uniform_int_distribution<size_t>(0, all.size() - 1)(rng)]; };
+    auto value = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    ExpectMatches(all, -1);
+    for (int step = 0; step < 400; ++step) {
+        Transform* t = pick()->GetTransform();
+        switch (step % 8) {
+            case 0: t->SetLocalPosition({value(-3, 3), value(-3, 3), value(-1, 1)}); break;
+            case 1: t->SetLocalRotation(value(-180, 180)); break;
+            case 2: t->SetLocalScale({value(0.5f, 2), value(0.5f, 2), 1}); break;
+            case 3: t->SetPosition({value(-5, 5), value(-5, 5), 0}); break;
+            case 4: t->SetRotation(value(-90, 90)); break;
+            case 5: t->Rotate(value(-30, 30)); break;
+            case 6: {
+                Transform* to = step % 3 == 0 ? nullptr : pick()->GetTransform();
+                const Vector3 before = t->Position();
+                const bool stays = step % 16 < 8;
+                t->SetParent(to, stays);
+                if (stays) {
+                    EXPECT_NEAR(t->Position().x, before.x, 1e-3f);
+                    EXPECT_NEAR(t->Position().y, before.y, 1e-3f);
+                }
+                break;
+            }
+            case 7: {
+                const nlohmann::json j = {{"position", {value(-2, 2), value(-2, 2), 0}}, {"rotation", value(0, 90)}};
+                AssetLoadContext ctx("test");
+                JsonReader reader(j, ctx, false);
+                t->Reflect(reader);
+                break;
+            }
+        }
+        // Read some poses between changes, so that kept poses are there to go stale.
+        if (step % 2) ExpectMatches(all, step);
+    }
+    ExpectMatches(all, 400);
+}
+
+TEST_F(TransformCacheTest, ATreePlacedUnderAParentTakesItsPose) {
+    GameObject* holder = GameObject::Create("holder");
+    holder->GetTransform()->SetPosition({10, 0, 0});
+    std::unique_ptr<GameObject> tree = GameObject::MakeDetached("tree");
+    std::unique_ptr<GameObject> leaf = GameObject::MakeDetached("leaf");
+    leaf->GetTransform()->SetLocalPosition({1, 0, 0});
+    GameObject* leafRaw = leaf.get();
+    EXPECT_NEAR(leafRaw->GetTransform()->Position().x, 1, 1e-5f);  // worked out while loose
+    tree->AdoptDetached(std::move(leaf));
+    tree->GetTransform()->SetLocalPosition({2, 0, 0});
+    EXPECT_NEAR(leafRaw->GetTransform()->TransformPoint({}).x, 3, 1e-5f);
+    GameObject::Place(std::move(tree), holder->GetTransform());
+    EXPECT_NEAR(leafRaw->GetTransform()->Position().x, 13, 1e-5f);
+    EXPECT_NEAR(leafRaw->GetTransform()->TransformPoint({}).x, 13, 1e-5f);
+}
