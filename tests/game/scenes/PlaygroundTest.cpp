@@ -210,6 +210,15 @@ TEST(PlaygroundCaptureTest, TheLastFrameShowsFieldCharacterMonstersNumbersAndBar
     };
     for (const Kind& k : kinds) EXPECT_GT(img.Count(0, 60, 1280, 720, k.is), 150) << k.name;
 
+    // What the monsters fire: the cyan blades of the boomerangs and the blasts (the
+    // explosions' yellow or the molotov fire's orange) spread over the ground.
+    const int blades = img.Count(0, 60, 1280, 720, [](U r, U g, U b) { return r < 120 && g > 170 && b > 200; });
+    EXPECT_GT(blades, 30) << "boomerang blades in flight";
+    const int blasts = img.Count(0, 60, 1280, 720, [](U r, U g, U b) {
+        return (r > 200 && g > 90 && g < 150 && b < 60) || (r > 230 && g > 190 && b < 140);
+    });
+    EXPECT_GT(blasts, 400) << "an explosion or a fire";
+
     const int numbers = img.Count(0, 60, 1280, 720, [](U r, U g, U b) { return r > 245 && g > 225 && b > 140 && b < 215; });
     EXPECT_GT(numbers, 6) << "pale yellow damage digits";
     const int healthFill = img.Count(18, 30, 200, 44, [](U r, U g, U b) { return r > 190 && g < 80 && b < 90; });

@@ -1,5 +1,7 @@
 #include "game/foundations/blueprints/monsters/BoomerangMonsterBlueprint.hpp"
 
+#include <string>
+
 #include "engine/assets/AssetDatabase.hpp"
 
 namespace Nocthar {
@@ -15,6 +17,12 @@ void BoomerangMonsterBlueprint::Reflect(engine::Reflector& r) {
     r("range", range);
     r("throwRange", throwRange);
     r("throwTime", throwTime);
+}
+
+void BoomerangMonsterBlueprint::Validate(engine::AssetLoadContext& ctx) {
+    MonsterBlueprint::Validate(ctx);
+    if (!(throwTime > 0))
+        ctx.Fail("throwTime", "must be above 0 (each leg of a throw lasts it), got " + std::to_string(throwTime));
 }
 
 }  // namespace Nocthar

@@ -10,6 +10,7 @@ namespace Nocthar {
 class BoomerangMonsterBlueprint : public MonsterBlueprint {
 public:
     void Reflect(engine::Reflector& r) override;
+    void Validate(engine::AssetLoadContext& ctx) override;
 
     engine::Template* boomerangPrefab = nullptr;
     engine::LayerMask targetLayer;

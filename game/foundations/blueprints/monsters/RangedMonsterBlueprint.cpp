@@ -1,5 +1,7 @@
 #include "game/foundations/blueprints/monsters/RangedMonsterBlueprint.hpp"
 
+#include <string>
+
 #include "engine/assets/AssetDatabase.hpp"
 
 namespace Nocthar {
@@ -13,6 +15,11 @@ void RangedMonsterBlueprint::Reflect(engine::Reflector& r) {
     r("projectileSpeed", projectileSpeed);
     r("range", range);
     r("timeAllowedOutsideRange", timeAllowedOutsideRange);
+}
+
+void RangedMonsterBlueprint::Validate(engine::AssetLoadContext& ctx) {
+    MonsterBlueprint::Validate(ctx);
+    if (!(projectileSpeed > 0)) ctx.Fail("projectileSpeed", "must be above 0, got " + std::to_string(projectileSpeed));
 }
 
 }  // namespace Nocthar

@@ -10,6 +10,7 @@ namespace Nocthar {
 class RangedMonsterBlueprint : public MonsterBlueprint {
 public:
     void Reflect(engine::Reflector& r) override;
+    void Validate(engine::AssetLoadContext& ctx) override;
 
     engine::Template* projectilePrefab = nullptr;
     engine::LayerMask targetLayer;
