@@ -58,6 +58,7 @@ private:
     engine::Vector2 ReadMoveInput() const;
     engine::Vector2 ScriptedPath() const;
     void SpawnMonsters();
+    void ReserveMonsters();
     void Strike();
 
     LevelBlueprint* level = nullptr;
@@ -81,6 +82,7 @@ private:
     float spawnBudget = 0;
     float strikeClock = 0;
     float runTime = 0;
+    int32_t reservedFor = 0;  // the target the monster pools were filled for
     int32_t spawned = 0;
     int32_t strikes = 0;
     std::vector<int32_t> spawnedByGroup;
