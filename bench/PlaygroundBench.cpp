@@ -7,6 +7,9 @@
 // worst frame, and the heap allocations of the measured frames after the warm-up.
 //
 //   bench_PlaygroundBench [warm-up frames] [measured frames] [monsters]
+//
+// NOCTHAR_TRACE_ALLOCATIONS=N in the environment prints the call stacks of the first N
+// allocations of the measured frames to stderr.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -229,6 +232,9 @@ Result Run(int monsters) {
     bareMs.reserve(static_cast<size_t>(MEASURED));
     const int killsBefore = stats->MonstersKilled();
     uint64_t allocations = 0;
+    const char* trace = std::getenv("NOCTHAR_TRACE_ALLOCATIONS");
+    const int traceLimit = trace ? std::atoi(trace) : 0;
+    bench::TraceAllocations(false, traceLimit);
     for (int done = 0; done < MEASURED; done += SLICE) {
         // The bare world takes the crowd as it stands, settles its new contacts over
         // two untimed steps, then steps a slice.
@@ -243,10 +249,12 @@ Result Run(int monsters) {
         for (int i = 0; i < SLICE; ++i) {
             if (player->CurrentHealth() < player->MaxHealth() * 0.5f) player->GainHealth(player->MaxHealth());
             const uint64_t before = bench::AllocationCount();
+            if (traceLimit > 0) bench::TraceAllocations(true);
             const auto a = Clock::now();
             magnet();
             engine::Application::RunFrame(DT);
             const auto b = Clock::now();
+            bench::TraceAllocations(false);
             allocations += bench::AllocationCount() - before;
             engineMs.push_back(Ms(a, b));
         }

@@ -1,6 +1,9 @@
 #include "engine/core/Routine.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -193,21 +196,30 @@ void CompactOrder() {
 // Size-class free lists for coroutine frames (main thread only).
 constexpr size_t FRAME_CLASS = 64;
 constexpr size_t FRAME_CLASSES = 64;  // up to 4 KiB
-// A frame freed after the pools are gone (by a static destroyed later) goes straight back.
-bool framePoolsGone = false;
-struct FramePoolSet {
-    std::array<std::vector<void*>, FRAME_CLASSES> lists;
-    ~FramePoolSet() {
-        for (auto& l : lists) {
-            for (void* p : l) ::operator delete(p);
-            l.clear();
-        }
-        framePoolsGone = true;
-    }
+// A size class that runs dry gets as many frames again as it has made, in one block:
+// a crowd whose routines reach a new peak now and then (deaths coming together) stops
+// reaching the heap once its class holds twice an earlier peak, instead of at every
+// new high. The free list keeps room for every frame of its class, so giving one back
+// never allocates either. Never destroyed, as the scheduler's state: frames of objects
+// torn down at exit are given back after static destructors have run.
+struct FrameClass {
+    std::vector<void*> free;
+    std::vector<std::unique_ptr<std::byte[]>> blocks;
+    size_t made = 0;
 };
-std::array<std::vector<void*>, FRAME_CLASSES>& FramePools() {
-    static FramePoolSet pools;
-    return pools.lists;
+constexpr size_t FIRST_BLOCK = 8;
+std::array<FrameClass, FRAME_CLASSES>& FramePools() {
+    static auto& pools = *new std::array<FrameClass, FRAME_CLASSES>;
+    return pools;
+}
+void GrowFrameClass(FrameClass& c, size_t cls) {
+    const size_t count = std::max(FIRST_BLOCK, c.made);
+    const size_t bytes = cls * FRAME_CLASS;
+    c.free.reserve(c.made + count);
+    c.blocks.push_back(std::make_unique<std::byte[]>(count * bytes));
+    std::byte* block = c.blocks.back().get();
+    for (size_t i = count; i-- > 0;) c.free.push_back(block + i * bytes);
+    c.made += count;
 }
 #if defined(__SANITIZE_ADDRESS__)
 // Recycling would hide a use of a destroyed frame from the address sanitizer.
@@ -373,27 +385,20 @@ void Routine::promise_type::unhandled_exception() noexcept {
 
 void* Routine::promise_type::operator new(std::size_t size) {
     const size_t cls = (size + FRAME_CLASS - 1) / FRAME_CLASS;
-    if (RECYCLE_FRAMES && cls < FRAME_CLASSES && !framePoolsGone) {
-        auto& pool = FramePools()[cls];
-        if (!pool.empty()) {
-            void* p = pool.back();
-            pool.pop_back();
-            return p;
-        }
-        return ::operator new(cls * FRAME_CLASS);
+    if (RECYCLE_FRAMES && cls < FRAME_CLASSES) {
+        FrameClass& c = FramePools()[cls];
+        if (c.free.empty()) GrowFrameClass(c, cls);
+        void* p = c.free.back();
+        c.free.pop_back();
+        return p;
     }
     return ::operator new(size);
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept {
     const size_t cls = (size + FRAME_CLASS - 1) / FRAME_CLASS;
-    if (RECYCLE_FRAMES && cls < FRAME_CLASSES && !framePoolsGone) {
-        try {
-            FramePools()[cls].push_back(p);
-            return;
-        } catch (...) {
-        }
-        ::operator delete(p);
+    if (RECYCLE_FRAMES && cls < FRAME_CLASSES) {
+        FramePools()[cls].free.push_back(p);  // room kept for every frame of the class
         return;
     }
     ::operator delete(p);

@@ -57,6 +57,10 @@ void ParticleSystem::SetMaxParticles(int n) {
     particles_.reserve(static_cast<size_t>(maxParticles_));
 }
 
+// Room for its content's most particles from the start: a pooled effect's first play
+// then allocates nothing either.
+void ParticleSystem::OnCreate() { particles_.reserve(static_cast<size_t>(maxParticles_)); }
+
 void ParticleSystem::Play() {
     playing_ = true;
     emitting_ = true;

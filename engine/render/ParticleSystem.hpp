@@ -67,6 +67,7 @@ public:
     void SetPlayOnEnable(bool v) { playOnEnable_ = v; }
     void SetMaxParticles(int n);
 
+    void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnUpdate() override;

@@ -24,6 +24,7 @@
 #include "game/battle/pickups/Inventory.hpp"
 #include "game/battle/pickups/InventorySlot.hpp"
 #include "game/foundations/items/CoinType.hpp"
+#include "game/battle/pools/MonsterPool.hpp"
 #include "game/run/GameTimer.hpp"
 #include "game/run/StatsManager.hpp"
 
@@ -134,8 +135,20 @@ Vector2 PlaygroundDirector::ReadMoveInput() const {
     return v.Normalized();
 }
 
+// Each group's pool is filled for its share of the target at once, and a quarter more
+// for the monsters still dying while their places are taken again, so that a steady
+// field does not make monsters when deaths come together.
+void PlaygroundDirector::ReserveMonsters() {
+    reservedFor = targetMonsters;
+    const auto groups = static_cast<int32_t>(level->monsters.size());
+    const int32_t share = (targetMonsters + groups - 1) / groups;
+    for (int32_t g = 0; g < groups; ++g)
+        if (MonsterPool* pool = entityManager->GetMonsterPool(g)) pool->Prewarm(share + (share + 3) / 4);
+}
+
 void PlaygroundDirector::SpawnMonsters() {
     if (!level || level->monsters.empty()) return;
+    if (targetMonsters > reservedFor) ReserveMonsters();
     const int32_t missing = targetMonsters - entityManager->GetActiveMonsterCount();
     if (missing <= 0) {
         spawnBudget = 0;

@@ -90,6 +90,7 @@ private:
     engine::Vector2 ReadMoveInput() const;
     engine::Vector2 ScriptedPath() const;
     void SpawnMonsters();
+    void ReserveMonsters();
     void Strike();
     void ScriptedLevelUps();
     void BindInventory();
@@ -133,6 +134,7 @@ private:
     float spawnBudget = 0;
     float strikeClock = 0;
     float runTime = 0;
+    int32_t reservedFor = 0;  // the target the monster pools were filled for
     int32_t spawned = 0;
     int32_t strikes = 0;
     float lootClock = 0;

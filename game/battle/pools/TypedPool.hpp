@@ -7,8 +7,10 @@
 //
 // A pool without a template, or whose template lacks the element, hands out nothing:
 // the spawners check for that.
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -37,6 +39,22 @@ public:
     }
     // False when refused (already returned).
     bool Release(T* element) { return pool && element && pool->Release(element); }
+
+    // Makes elements until the pool holds `count` (taken and kept), so that a run that
+    // knows its crowd makes them at set-up rather than when it first needs them.
+    void Prewarm(int32_t count) {
+        if (!pool || !CanCreate()) return;
+        made.clear();
+        made.reserve(static_cast<size_t>(std::max(0, count - pool->CountAll())));
+        while (pool->CountAll() < count && pool->CountInactive() + static_cast<int>(made.size()) < maxSize) {
+            T* e = pool->Get();
+            if (!e) break;
+            made.push_back(e);
+        }
+        for (T* e : made) pool->Release(e);
+        made.clear();
+        made.shrink_to_fit();
+    }
 
     int CountAll() const { return pool ? pool->CountAll() : 0; }
     int CountActive() const { return pool ? pool->CountActive() : 0; }
@@ -70,6 +88,7 @@ private:
 
     std::optional<engine::ObjectPool<T>> pool;
     bool broken = false;  // the template lacks the element: reported once
+    std::vector<T*> made;  // scratch of Prewarm
 };
 
 }  // namespace Nocthar

@@ -70,6 +70,34 @@ TEST_F(PoolTest, FirstTakeMakesBindsAndActivatesAndLaterTakesReuse) {
     EXPECT_EQ(pool->CountAll(), 1);
 }
 
+TEST_F(PoolTest, PrewarmMakesElementsUpToTheCountAndLaterTakesMakeNone) {
+    pool->Init(nullptr, nullptr, thing.get(), true, 2, 10000);
+    PooledThing* out = pool->Get();
+    pool->Prewarm(5);
+    EXPECT_EQ(pool->CountAll(), 5) << "the element already out counts towards the number";
+    EXPECT_EQ(pool->CountInactive(), 4);
+    EXPECT_TRUE(out->GetGameObject()->ActiveSelf());
+    pool->Prewarm(3);
+    EXPECT_EQ(pool->CountAll(), 5) << "never shrinks";
+    PooledThing* taken[4];
+    for (auto*& t : taken) {
+        t = pool->Get();
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->binds, 1);
+        EXPECT_TRUE(t->GetGameObject()->ActiveSelf());
+    }
+    EXPECT_EQ(pool->CountAll(), 5) << "taking the prewarmed ones made no new element";
+
+    ThingPool* small = GameObject::Create("Small")->AddComponent<ThingPool>();
+    small->Init(nullptr, nullptr, thing.get(), true, 2, 3);
+    small->Prewarm(10);
+    EXPECT_EQ(small->CountInactive(), 3) << "no more kept than the pool keeps";
+    ThingPool* none = GameObject::Create("None")->AddComponent<ThingPool>();
+    none->Init(nullptr, nullptr, nullptr, true, 2, 10);
+    none->Prewarm(4);
+    EXPECT_EQ(none->CountAll(), 0);
+}
+
 TEST_F(PoolTest, SecondReturnWithoutATakeIsRefused) {
     pool->Init(nullptr, nullptr, thing.get(), true, 10, 10000);
     PooledThing* a = pool->Get();
