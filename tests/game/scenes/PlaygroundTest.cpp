@@ -16,6 +16,7 @@
 #include "engine/render/Material.hpp"
 #include "game/abilities/Ability.hpp"
 #include "game/abilities/AbilityManager.hpp"
+#include "game/abilities/weapons/BookAbility.hpp"
 #include "game/abilities/weapons/GarlicAbility.hpp"
 #include "game/abilities/weapons/MeleeAbility.hpp"
 #include "game/abilities/AbilitySelectionDialog.hpp"
@@ -141,7 +142,7 @@ TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
     bool bladeOwned = false, auraOwned = false;
     for (Ability* a : abilities->OwnedAbilities()) {
         bladeOwned = bladeOwned || dynamic_cast<MeleeAbility*>(a);
-        auraOwned = auraOwned || dynamic_cast<GarlicAbility*>(a);
+        auraOwned = auraOwned || dynamic_cast<GarlicAbility*>(a) || dynamic_cast<BookAbility*>(a);
     }
     if (!bladeOwned) {
         EXPECT_FALSE(picked.count("Hourglass"));
@@ -150,11 +151,17 @@ TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
         if (!bladeOwned && !auraOwned) {
             EXPECT_FALSE(picked.count(name)) << name;
         }
-    // The aura alone has an area.
+    // The aura and the books have an area.
     if (!auraOwned) {
         EXPECT_FALSE(picked.count("Wide Reach"));
     }
-    for (const char* name : {"Twin Quiver", "Hawk Feather"}) EXPECT_FALSE(picked.count(name)) << name;
+    // The books alone have a count.
+    bool booksOwned = false;
+    for (Ability* a : abilities->OwnedAbilities()) booksOwned = booksOwned || dynamic_cast<BookAbility*>(a);
+    if (!booksOwned) {
+        EXPECT_FALSE(picked.count("Twin Quiver"));
+    }
+    EXPECT_FALSE(picked.count("Hawk Feather"));
     EXPECT_GE(abilities->abilityContainer.size(), 4u);
     EXPECT_GT(player->MovementSpeed()->Value(), player->Blueprint()->movespeed);
     for (const auto& e : log.Entries())
