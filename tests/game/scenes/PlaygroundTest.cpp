@@ -17,6 +17,9 @@
 #include "engine/render/Material.hpp"
 #include "game/abilities/Ability.hpp"
 #include "game/abilities/AbilityManager.hpp"
+#include "game/abilities/weapons/BookAbility.hpp"
+#include "game/abilities/weapons/GarlicAbility.hpp"
+#include "game/abilities/weapons/MeleeAbility.hpp"
 #include "game/abilities/AbilitySelectionDialog.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/MainCharacter.hpp"
@@ -172,8 +175,31 @@ TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
     for (Ability* a : abilities->OwnedAbilities()) picked.insert(a->GetGameObject()->Name());
     for (const char* name : {"Iron Plate", "Ice Skates", "Blood Pact", "Regeneration"})
         EXPECT_TRUE(picked.count(name)) << name;
-    for (const char* name : {"Whetstone", "Wide Reach", "Hourglass", "Heavy Fist", "Twin Quiver", "Hawk Feather"})
-        EXPECT_FALSE(picked.count(name)) << name;
+    // The blades carry damage, knockback and cooldown values, nothing that flies; the
+    // aura damage and knockback.
+    bool bladeOwned = false, auraOwned = false;
+    for (Ability* a : abilities->OwnedAbilities()) {
+        bladeOwned = bladeOwned || dynamic_cast<MeleeAbility*>(a);
+        auraOwned = auraOwned || dynamic_cast<GarlicAbility*>(a) || dynamic_cast<BookAbility*>(a);
+    }
+    if (!bladeOwned) {
+        EXPECT_FALSE(picked.count("Hourglass"));
+    }
+    for (const char* name : {"Whetstone", "Heavy Fist"})
+        if (!bladeOwned && !auraOwned) {
+            EXPECT_FALSE(picked.count(name)) << name;
+        }
+    // The aura and the books have an area.
+    if (!auraOwned) {
+        EXPECT_FALSE(picked.count("Wide Reach"));
+    }
+    // The books alone have a count.
+    bool booksOwned = false;
+    for (Ability* a : abilities->OwnedAbilities()) booksOwned = booksOwned || dynamic_cast<BookAbility*>(a);
+    if (!booksOwned) {
+        EXPECT_FALSE(picked.count("Twin Quiver"));
+    }
+    EXPECT_FALSE(picked.count("Hawk Feather"));
     EXPECT_GE(abilities->abilityContainer.size(), 4u);
     EXPECT_GT(player->MovementSpeed()->Value(), player->Blueprint()->movespeed);
     for (const auto& e : log.Entries())
