@@ -14,8 +14,11 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/storage/PlayerPrefs.hpp"
+#include "game/abilities/AbilityManager.hpp"
+#include "game/abilities/AbilitySelectionDialog.hpp"
 #include "game/battle/Character.hpp"
 #include "game/battle/EntityManager.hpp"
+#include "game/battle/pickups/Inventory.hpp"
 #include "game/battle/InfiniteBackground.hpp"
 #include "game/menu/CrossSceneData.hpp"
 #include "game/online/API.hpp"
@@ -70,17 +73,15 @@ void LevelManager::Init() {
 
     entityManager->Init(levelBlueprint, playerCharacter, inventory, statsManager, infiniteBackground,
                         abilitySelectionDialog);
-    // The ability manager and the level-up dialog are set up here, in this order,
-    // once they take part in the run: abilityManager->Init(levelBlueprint,
-    // entityManager, playerCharacter, abilityManager), then
-    // abilitySelectionDialog->Init(abilityManager, entityManager, playerCharacter).
+    if (abilityManager) abilityManager->Init(levelBlueprint, entityManager, playerCharacter, abilityManager);
+    if (abilitySelectionDialog) abilitySelectionDialog->Init(abilityManager, entityManager, playerCharacter);
     playerCharacter->Init(entityManager, abilityManager, statsManager, playerHpBuff, playerArmorBuff,
                           playerMovespeedBuff, playerLuckBuff);
     playerCharacter->OnDeath().Add(this, &LevelManager::GameOver);
     entityManager->SpawnGemsAroundPlayer(levelBlueprint->initialExpGemCount, levelBlueprint->initialExpGemType);
     entityManager->SpawnChest(levelBlueprint->chestBlueprint);
     if (infiniteBackground) infiniteBackground->Init(levelBlueprint->backgroundTexture, playerCharacter->GetTransform());
-    // The inventory row is set up here (inventory->Init()) once the run has one.
+    if (inventory) inventory->Init();
     movespeedBuff = playMode == "Hard" ? HARD_MOVESPEED_BUFF : 0;
     if (hpBossBar) hpBossBar->GetGameObject()->SetActive(false);
 

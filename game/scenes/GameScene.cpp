@@ -9,12 +9,17 @@
 #include "engine/core/Template.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/HorizontalLayoutGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/TextLabel.hpp"
+#include "game/abilities/AbilityManager.hpp"
+#include "game/abilities/AbilitySelectionDialog.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/InfiniteBackground.hpp"
 #include "game/battle/MainCharacter.hpp"
+#include "game/battle/pickups/Inventory.hpp"
 #include "game/foundations/blueprints/CharacterBlueprint.hpp"
 #include "game/foundations/blueprints/LevelBlueprint.hpp"
 #include "game/menu/CrossSceneData.hpp"
@@ -26,6 +31,7 @@
 #include "game/run/PointBar.hpp"
 #include "game/run/StatsManager.hpp"
 #include "game/scenes/GameSceneControls.hpp"
+#include "game/scenes/PlaygroundScene.hpp"
 #include "game/scenes/RunScreens.hpp"
 
 namespace Nocthar {
@@ -69,6 +75,20 @@ void GameScene::Build(engine::Scene&) {
     auto* exp = Place<PointBar>("battle/templates/hud_exp_bar.json", hud);
     auto* stats = Place<StatsManager>("battle/templates/hud_stats.json", hud);
     auto* clock = Place<GameTimer>("battle/templates/hud_clock.json", hud);
+    auto* inventory = Place<Inventory>("battle/templates/hud_inventory.json", hud);
+
+    // The owned abilities' slots in a row under the health bar.
+    auto* slots = engine::GameObject::Create("Abilities", hud);
+    auto* slotsRect = slots->AddComponent<engine::RectTransform>();
+    slotsRect->SetAnchors({0, 1}, {0, 1});
+    slotsRect->SetPivot({0, 1});
+    slotsRect->SetAnchoredPosition({12, -52});
+    slotsRect->SetSizeDelta({600, 56});
+    slots->AddComponent<engine::HorizontalLayoutGroup>()->SetSpacing(6);
+    auto* abilities = engine::GameObject::Create("AbilityManager")->AddComponent<AbilityManager>();
+    abilities->abilitiesParent = slotsRect;
+    abilities->abilityContainerPrefab = engine::AssetDatabase::Load<engine::Template>(PlaygroundScene::ABILITY_SLOT);
+    auto* dialog = Place<AbilitySelectionDialog>(PlaygroundScene::ABILITY_DIALOG, hud);
 
     // The boss bar: a health bar across the top, under the clock, with the number.
     auto* bossBar = Place<PointBar>("battle/templates/hud_health_bar.json", hud);
@@ -94,17 +114,25 @@ void GameScene::Build(engine::Scene&) {
     if (character) {
         character->healthBar = health;
         character->expBar = exp;
+        character->abilitySelectionDialog = dialog;
         if (exp)
             if (engine::GameObject* levelObject = exp->GetGameObject()->Find("Level"))
                 character->levelText = levelObject->GetComponent<engine::TextLabel>();
     }
     auto* entities = Place<EntityManager>("battle/templates/entity_manager.json", nullptr);
+    // The bomb's flash covers the view: it travels with the camera, idle until a bomb.
+    if (entities)
+        if (engine::GameObject* flash = entities->GetGameObject()->Find("Flash")) {
+            flash->GetTransform()->SetParent(cameraObject->GetTransform(), false);
+            if (auto* sprite = flash->GetComponent<engine::SpriteRenderer>()) sprite->SetEnabled(false);
+        }
 
     GameOverDialog* result = RunScreens::BuildGameOverDialog(hud);
     result->playerCharacter = character;
     PauseMenu* pause = RunScreens::BuildPauseMenu(hud);
     pause->playerCharacter = character;
     pause->gameOverDialog = result;
+    pause->abilitySelectionDialog = dialog;
     const RunScreens::Notice notice = RunScreens::BuildNotice(hud);
 
     auto* controls = engine::GameObject::Create("Controls")->AddComponent<GameSceneControls>();
@@ -121,6 +149,9 @@ void GameScene::Build(engine::Scene&) {
     director->playerCharacter = character;
     director->entityManager = entities;
     director->infiniteBackground = background;
+    director->abilityManager = abilities;
+    director->abilitySelectionDialog = dialog;
+    director->inventory = inventory;
     director->statsManager = stats;
     director->gameOverDialog = result;
     director->gameTimer = clock;
