@@ -30,8 +30,8 @@
 #include "game/run/PauseMenu.hpp"
 #include "game/run/PointBar.hpp"
 #include "game/run/StatsManager.hpp"
+#include "game/scenes/BattleSceneParts.hpp"
 #include "game/scenes/GameSceneControls.hpp"
-#include "game/scenes/PlaygroundScene.hpp"
 #include "game/scenes/RunScreens.hpp"
 
 namespace Nocthar {
@@ -39,16 +39,6 @@ namespace {
 const bool registered =
     (engine::SceneManager::Register(GameScene::BUILD_INDEX, GameScene::NAME, &GameScene::Build), true);
 
-// The first component of type T in a template placed under parent; null (logged)
-// when the template does not load.
-template <class T>
-T* Place(const std::string& path, engine::Transform* parent) {
-    auto* tmpl = engine::AssetDatabase::Load<engine::Template>(path);
-    engine::GameObject* go = tmpl ? engine::Instantiate(*tmpl, parent) : nullptr;
-    T* found = go ? go->GetComponentInChildren<T>(true) : nullptr;
-    if (!found) engine::Log::Error("Game scene: \"" + path + "\" gives no " + typeid(T).name());
-    return found;
-}
 }  // namespace
 
 void GameScene::Build(engine::Scene&) {
@@ -59,39 +49,16 @@ void GameScene::Build(engine::Scene&) {
     }
     if (CrossSceneData::PlayMode().empty()) CrossSceneData::SetPlayMode(MODES[0]);
 
-    auto* cameraObject = engine::GameObject::Create("Main Camera");
-    cameraObject->GetTransform()->SetPosition({0, 0, -10});
-    auto* camera = cameraObject->AddComponent<engine::Camera>();
-    camera->SetOrthographicSize(5);
-    auto* background = Place<InfiniteBackground>("battle/templates/background.json", cameraObject->GetTransform());
-
-    auto* hudObject = engine::GameObject::Create("HUD");
-    auto* canvas = hudObject->AddComponent<engine::Canvas>();
-    canvas->SetScaleMode(engine::CanvasScaleMode::ScaleWithScreenSize);
-    canvas->SetReferenceResolution({1280, 720});
-    canvas->SetMatchWidthOrHeight(1);
-    engine::Transform* hud = hudObject->GetTransform();
-    auto* health = Place<PointBar>("battle/templates/hud_health_bar.json", hud);
-    auto* exp = Place<PointBar>("battle/templates/hud_exp_bar.json", hud);
-    auto* stats = Place<StatsManager>("battle/templates/hud_stats.json", hud);
-    auto* clock = Place<GameTimer>("battle/templates/hud_clock.json", hud);
-    auto* inventory = Place<Inventory>("battle/templates/hud_inventory.json", hud);
-
-    // The owned abilities' slots in a row under the health bar.
-    auto* slots = engine::GameObject::Create("Abilities", hud);
-    auto* slotsRect = slots->AddComponent<engine::RectTransform>();
-    slotsRect->SetAnchors({0, 1}, {0, 1});
-    slotsRect->SetPivot({0, 1});
-    slotsRect->SetAnchoredPosition({12, -52});
-    slotsRect->SetSizeDelta({600, 56});
-    slots->AddComponent<engine::HorizontalLayoutGroup>()->SetSpacing(6);
-    auto* abilities = engine::GameObject::Create("AbilityManager")->AddComponent<AbilityManager>();
-    abilities->abilitiesParent = slotsRect;
-    abilities->abilityContainerPrefab = engine::AssetDatabase::Load<engine::Template>(PlaygroundScene::ABILITY_SLOT);
-    auto* dialog = Place<AbilitySelectionDialog>(PlaygroundScene::ABILITY_DIALOG, hud);
+    const BattleSceneParts parts = BattleSceneParts::Build("Game scene");
+    engine::Transform* hud = parts.hud;
+    auto* health = parts.health;
+    auto* exp = parts.exp;
+    auto* character = parts.character;
+    auto* entities = parts.entities;
+    auto* dialog = parts.dialog;
 
     // The boss bar: a health bar across the top, under the clock, with the number.
-    auto* bossBar = Place<PointBar>("battle/templates/hud_health_bar.json", hud);
+    auto* bossBar = BattleSceneParts::Place<PointBar>("battle/templates/hud_health_bar.json", hud, "Game scene");
     engine::TextLabel* bossNumber = nullptr;
     if (bossBar) {
         bossBar->GetGameObject()->SetName("BossBar");
@@ -110,23 +77,6 @@ void GameScene::Build(engine::Scene&) {
         bossBar->GetGameObject()->SetActive(false);
     }
 
-    auto* character = Place<MainCharacter>("battle/templates/player.json", nullptr);
-    if (character) {
-        character->healthBar = health;
-        character->expBar = exp;
-        character->abilitySelectionDialog = dialog;
-        if (exp)
-            if (engine::GameObject* levelObject = exp->GetGameObject()->Find("Level"))
-                character->levelText = levelObject->GetComponent<engine::TextLabel>();
-    }
-    auto* entities = Place<EntityManager>("battle/templates/entity_manager.json", nullptr);
-    // The bomb's flash covers the view: it travels with the camera, idle until a bomb.
-    if (entities)
-        if (engine::GameObject* flash = entities->GetGameObject()->Find("Flash")) {
-            flash->GetTransform()->SetParent(cameraObject->GetTransform(), false);
-            if (auto* sprite = flash->GetComponent<engine::SpriteRenderer>()) sprite->SetEnabled(false);
-        }
-
     GameOverDialog* result = RunScreens::BuildGameOverDialog(hud);
     result->playerCharacter = character;
     PauseMenu* pause = RunScreens::BuildPauseMenu(hud);
@@ -137,7 +87,7 @@ void GameScene::Build(engine::Scene&) {
 
     auto* controls = engine::GameObject::Create("Controls")->AddComponent<GameSceneControls>();
     controls->character = character;
-    controls->camera = camera;
+    controls->camera = parts.camera;
     auto* testKeys = engine::GameObject::Create("MiscTesting")->AddComponent<MiscTesting>();
     testKeys->healthBar = health;
     testKeys->expBar = exp;
@@ -148,13 +98,13 @@ void GameScene::Build(engine::Scene&) {
     for (const char* path : LEVELS) director->levelBlueprints.push_back(engine::AssetDatabase::Load<LevelBlueprint>(path));
     director->playerCharacter = character;
     director->entityManager = entities;
-    director->infiniteBackground = background;
-    director->abilityManager = abilities;
+    director->infiniteBackground = parts.background;
+    director->abilityManager = parts.abilities;
     director->abilitySelectionDialog = dialog;
-    director->inventory = inventory;
-    director->statsManager = stats;
+    director->inventory = parts.inventory;
+    director->statsManager = parts.stats;
     director->gameOverDialog = result;
-    director->gameTimer = clock;
+    director->gameTimer = parts.clock;
     director->hpBossBar = bossBar;
     director->hpBossNumber = bossNumber;
     director->notificationDialog = notice.dialog;

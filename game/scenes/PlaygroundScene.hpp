@@ -13,8 +13,6 @@ public:
     static constexpr const char* NAME = "playground";
     static constexpr const char* LEVEL = "battle/level.json";
     static constexpr const char* CHARACTER = "battle/characters/wanderer.json";
-    static constexpr const char* ABILITY_SLOT = "abilities/templates/ability_slot.json";
-    static constexpr const char* ABILITY_DIALOG = "abilities/templates/ability_dialog.json";
 
     static void Build(engine::Scene& scene);
 };
