@@ -31,6 +31,12 @@ void Monster::Init(EntityManager* manager, Character* player) {
     if (zPositioner && playerCharacter) zPositioner->Init(playerCharacter->GetTransform());
 }
 
+void Monster::SetWalking(bool walking) {
+    if (!monsterSpriteAnimator) return;
+    if (walking) monsterSpriteAnimator->StartAnimating(false);
+    else monsterSpriteAnimator->StopAnimating(false);
+}
+
 bool Monster::RefuseBlueprint(const MonsterBlueprint* blueprint, const char* kind) const {
     engine::Log::Error("Monster \"" + GetGameObject()->Name() + "\" cannot take the blueprint \"" +
                        (blueprint ? blueprint->Path() : std::string("(none)")) + "\": it is not a " + kind +

@@ -84,6 +84,34 @@ protected:
     void UpdateGridEntry();
     // The blueprint is not of the monster's kind: logged, nothing armed.
     bool RefuseBlueprint(const MonsterBlueprint* blueprint, const char* kind) const;
+    // The stand-and-fire step of the ranged and throwing kinds: walk toward the player
+    // until within range, then stand and fire at the attack rate (the timer goes to 0
+    // when it fires), and walk again after more than the allowed time out of range.
+    // True on the step it fires.
+    template <class State>
+    bool StandAndFireStep(State& state, float& sinceAttack, float& outOfRange, float range, float atkspeed,
+                          float allowedOutside, engine::Vector2 toPlayer, float distance, float dt) {
+        if (state == State::Walking) {
+            Chase(toPlayer);
+            UpdateGridEntry();
+            if (distance <= range) {
+                state = State::Shooting;
+                SetWalking(false);
+            }
+            return false;
+        }
+        sinceAttack += dt;
+        const bool fire = sinceAttack >= 1.0f / atkspeed;
+        if (fire) sinceAttack = 0;
+        outOfRange = distance <= range ? 0 : outOfRange + dt;
+        if (outOfRange > allowedOutside) {
+            state = State::Walking;
+            SetWalking(true);
+        }
+        return fire;
+    }
+    // Starts or stops the walk cycle where it stands.
+    void SetWalking(bool walking);
 
     engine::Routine HitAnimation();
     void SetSpriteMaterial(engine::Material* material);

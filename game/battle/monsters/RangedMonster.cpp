@@ -26,25 +26,9 @@ void RangedMonster::OnPhysicsStep() {
     float dist = 0;
     const engine::Vector2 u = ToPlayer2D(&dist);
     const float dt = engine::Time::DeltaTime();
-    if (state == State::Walking) {
-        Chase(u);
-        UpdateGridEntry();
-        if (dist <= rangedBlueprint->range) {
-            state = State::Shooting;
-            if (monsterSpriteAnimator) monsterSpriteAnimator->StopAnimating(false);
-        }
-        return;
-    }
-    timeSinceLastAttack += dt;
-    if (timeSinceLastAttack >= 1.0f / rangedBlueprint->atkspeed) {
+    if (StandAndFireStep(state, timeSinceLastAttack, outOfRangeTime, rangedBlueprint->range, rangedBlueprint->atkspeed,
+                         rangedBlueprint->timeAllowedOutsideRange, u, dist, dt))
         LaunchProjectile(u);
-        timeSinceLastAttack = 0;
-    }
-    outOfRangeTime = dist <= rangedBlueprint->range ? 0 : outOfRangeTime + dt;
-    if (outOfRangeTime > rangedBlueprint->timeAllowedOutsideRange) {
-        state = State::Walking;
-        if (monsterSpriteAnimator) monsterSpriteAnimator->StartAnimating(false);
-    }
 }
 
 void RangedMonster::LaunchProjectile(engine::Vector2 direction) {

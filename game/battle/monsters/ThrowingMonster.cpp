@@ -27,25 +27,10 @@ void ThrowingMonster::OnPhysicsStep() {
     float dist = 0;
     const engine::Vector2 u = ToPlayer2D(&dist);
     const float dt = engine::Time::DeltaTime();
-    if (state == State::Walking) {
-        Chase(u);
-        UpdateGridEntry();
-        if (dist <= throwingBlueprint->range) {
-            state = State::Shooting;
-            if (monsterSpriteAnimator) monsterSpriteAnimator->StopAnimating(false);
-        }
-        return;
-    }
-    timeSinceLastAttack += dt;
-    if (timeSinceLastAttack >= 1.0f / throwingBlueprint->atkspeed) {
-        if (playerCharacter) LaunchThrowable(playerCharacter->GetTransform()->Position().XY());
-        timeSinceLastAttack = 0;
-    }
-    outOfRangeTime = dist <= throwingBlueprint->range ? 0 : outOfRangeTime + dt;
-    if (outOfRangeTime > throwingBlueprint->timeAllowedOutsideRange) {
-        state = State::Walking;
-        if (monsterSpriteAnimator) monsterSpriteAnimator->StartAnimating(false);
-    }
+    if (StandAndFireStep(state, timeSinceLastAttack, outOfRangeTime, throwingBlueprint->range,
+                         throwingBlueprint->atkspeed, throwingBlueprint->timeAllowedOutsideRange, u, dist, dt) &&
+        playerCharacter)
+        LaunchThrowable(playerCharacter->GetTransform()->Position().XY());
 }
 
 void ThrowingMonster::LaunchThrowable(engine::Vector2 targetPosition) {
