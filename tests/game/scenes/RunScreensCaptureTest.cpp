@@ -2,7 +2,6 @@
 // captured headless as PNG and checked by their pixels and captions.
 #include <gtest/gtest.h>
 
-#include <stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,31 +20,13 @@
 #include "game/run/RunFixture.hpp"
 #include "game/scenes/RunScreens.hpp"
 
+#include "support/CapturedImage.hpp"
 using namespace Nocthar;
 
 namespace {
 constexpr int W = 1280, H = 720;
 
-struct Png {
-    int w = 0, h = 0;
-    std::unique_ptr<unsigned char, void (*)(void*)> data{nullptr, stbi_image_free};
-    bool Load(const std::string& path) {
-        int n = 0;
-        data.reset(stbi_load(path.c_str(), &w, &h, &n, 4));
-        return data != nullptr;
-    }
-    // Pixels in the box (row 0 at the top) that pass the test.
-    template <class F>
-    int Count(int x0, int y0, int x1, int y1, F&& test) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const unsigned char* p = data.get() + (static_cast<size_t>(y) * w + x) * 4;
-                n += test(p[0], p[1], p[2]) ? 1 : 0;
-            }
-        return n;
-    }
-};
+using Png = testing_support::CapturedImage;
 
 bool Gold(int r, int g, int b) { return r > 200 && g > 150 && b < 120; }
 bool Light(int r, int g, int b) { return r > 180 && g > 180 && b > 180; }
