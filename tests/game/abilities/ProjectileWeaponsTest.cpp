@@ -3,7 +3,11 @@
 // rocket, the shuriken's string, upgrades, and hits told to the character.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,13 +17,16 @@
 #include "engine/audio/NullAudioBackend.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/localization/LocalizationSettings.hpp"
+#include "engine/render/Graphics.hpp"
 #include "game/abilities/weapons/BazookaGunAbility.hpp"
 #include "game/abilities/weapons/GunAbility.hpp"
 #include "game/abilities/weapons/MachineGunAbility.hpp"
 #include "game/abilities/weapons/ShurikenAbility.hpp"
 #include "game/battle/projectiles/ExplosiveProjectile.hpp"
 #include "game/foundations/helpers/EasingUtils.hpp"
+#include "support/CapturedImage.hpp"
 
 using namespace Nocthar;
 using engine::Vector2;
@@ -537,4 +544,37 @@ TEST_F(ProjectileWeaponsTest, RealShotsHurtMonstersAndTellTheCharacterUntilTheir
     Frames(40, DT);
     EXPECT_LT(m->HP(), hp);
     EXPECT_EQ(dealt, 0);
+}
+
+// What a player must see with the four shooters owned: the gatling on its ring round
+// the character, the bazooka hovering at its upper left, and the gun's bullets and the
+// stars flying the way the character looks. Colours are those of the weapons' art.
+TEST_F(ProjectileWeaponsTest, CaptureShowsTheGatlingTheBazookaTheBulletsAndTheStars) {
+    engine::Screen::SetSize(1280, 720);  // 72 pixels a unit, the character at the centre
+    StandingMonster({-3, 4}, 1000);
+    std::vector<engine::Template*> shooters;
+    for (const char* name : WEAPONS) shooters.push_back(Content(std::string("abilities/weapons/") + name + ".json"));
+    ability_test::AbilityTest::StartRun(shooters, {});
+    Frames(18, 1.0 / 60);
+
+    const std::string path = std::string(NOCTHAR_TEST_BINARY_DIR) + "/shooters_" + std::to_string(::getpid()) + ".png";
+    std::filesystem::remove(path);
+    engine::Graphics::CaptureNextFrame(path);
+    Frame(1.0 / 60);
+    testing_support::CapturedImage img;
+    ASSERT_TRUE(img.Load(path)) << path;
+    if (!std::getenv("NOCTHAR_KEEP_CAPTURES")) std::filesystem::remove(path);
+    ASSERT_EQ(img.w, 1280);
+    ASSERT_EQ(img.h, 720);
+    using U = unsigned char;
+    const auto near = [](int r, int g, int b) {
+        return [=](U pr, U pg, U pb) { return std::abs(pr - r) <= 8 && std::abs(pg - g) <= 8 && std::abs(pb - b) <= 8; };
+    };
+    // The gatling's grey body within its ring (0.8 units, plus its length).
+    EXPECT_GT(img.Count(640 - 100, 360 - 100, 640 + 100, 360 + 100, near(0x8d, 0x98, 0xa3)), 40) << "the gatling";
+    // The bazooka's green tube about (-0.55, 0.55) units from the centre.
+    EXPECT_GT(img.Count(640 - 80, 360 - 80, 640, 360, near(0x5d, 0x7a, 0x45)), 60) << "the bazooka";
+    // Bullets (amber cores) and stars (pale steel) ahead, to the right of the character.
+    EXPECT_GT(img.Count(660, 300, 1280, 420, near(0xff, 0xb0, 0x20)), 30) << "the gun's bullets";
+    EXPECT_GT(img.Count(660, 300, 1280, 420, near(0xd6, 0xe2, 0xf0)), 60) << "the stars";
 }
