@@ -17,8 +17,12 @@
 #include "game/abilities/Ability.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/abilities/weapons/BookAbility.hpp"
+#include "game/abilities/weapons/BoomerangAbility.hpp"
 #include "game/abilities/weapons/GarlicAbility.hpp"
+#include "game/abilities/weapons/GravityWellAbility.hpp"
 #include "game/abilities/weapons/MeleeAbility.hpp"
+#include "game/abilities/weapons/MolotovAbility.hpp"
+#include "game/abilities/weapons/ThrowableAbility.hpp"
 #include "game/abilities/AbilitySelectionDialog.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/MainCharacter.hpp"
@@ -157,27 +161,29 @@ TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
     for (const char* name : {"Iron Plate", "Ice Skates", "Blood Pact", "Regeneration"})
         EXPECT_TRUE(picked.count(name)) << name;
     // The blades carry damage, knockback and cooldown values, nothing that flies; the
-    // aura damage and knockback.
-    bool bladeOwned = false, auraOwned = false;
+    // aura damage and knockback; the throwers damage, knockback, cooldown and a count.
+    bool bladeOwned = false, auraOwned = false, throwerOwned = false, areaThrowerOwned = false;
     for (Ability* a : abilities->OwnedAbilities()) {
         bladeOwned = bladeOwned || dynamic_cast<MeleeAbility*>(a);
         auraOwned = auraOwned || dynamic_cast<GarlicAbility*>(a) || dynamic_cast<BookAbility*>(a);
+        throwerOwned = throwerOwned || dynamic_cast<ThrowableAbility*>(a) || dynamic_cast<BoomerangAbility*>(a);
+        areaThrowerOwned = areaThrowerOwned || dynamic_cast<MolotovAbility*>(a) || dynamic_cast<GravityWellAbility*>(a);
     }
-    if (!bladeOwned) {
+    if (!bladeOwned && !throwerOwned) {
         EXPECT_FALSE(picked.count("Hourglass"));
     }
     for (const char* name : {"Whetstone", "Heavy Fist"})
-        if (!bladeOwned && !auraOwned) {
+        if (!bladeOwned && !auraOwned && !throwerOwned) {
             EXPECT_FALSE(picked.count(name)) << name;
         }
-    // The aura and the books have an area.
-    if (!auraOwned) {
+    // The aura, the books, the fire bottles and the wells have an area.
+    if (!auraOwned && !areaThrowerOwned) {
         EXPECT_FALSE(picked.count("Wide Reach"));
     }
-    // The books alone have a count.
+    // The books and the throwers have a count.
     bool booksOwned = false;
     for (Ability* a : abilities->OwnedAbilities()) booksOwned = booksOwned || dynamic_cast<BookAbility*>(a);
-    if (!booksOwned) {
+    if (!booksOwned && !throwerOwned) {
         EXPECT_FALSE(picked.count("Twin Quiver"));
     }
     EXPECT_FALSE(picked.count("Hawk Feather"));
