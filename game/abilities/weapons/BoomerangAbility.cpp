@@ -56,8 +56,8 @@ void BoomerangAbility::ThrowBoomerang() {
     const engine::Vector2 at = playerCharacter->GetTransform()->Position().XY();
     engine::Vector2 target;
     SpatialHashGrid* grid = entityManager->Grid();
-    const std::vector<ISpatialHashGridClient*> found =
-        grid ? grid->FindNearbyInRadius(at, throwRadius) : std::vector<ISpatialHashGridClient*>{};
+    found.clear();
+    if (grid) grid->FindNearbyInRadius(at, throwRadius, found);
     if (!found.empty()) {
         target = found[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(found.size())))]->Position();
     } else {

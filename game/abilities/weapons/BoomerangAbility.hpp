@@ -16,6 +16,7 @@
 #include "game/abilities/values/UpgradeableKnockback.hpp"
 #include "game/abilities/values/UpgradeableProjectileCount.hpp"
 #include "game/abilities/values/UpgradeableWeaponCooldown.hpp"
+#include "game/foundations/spatial/ISpatialHashGridClient.hpp"
 
 namespace Nocthar {
 
@@ -60,6 +61,9 @@ protected:
     engine::AudioClip* attackAudioClip = nullptr;
     float timeSinceLastAttack = 0;
     int32_t boomerangIndex = -1;
+
+private:
+    std::vector<ISpatialHashGridClient*> found;  // kept: a throw allocates nothing
 };
 
 }  // namespace Nocthar

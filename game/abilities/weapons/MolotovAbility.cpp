@@ -1,7 +1,5 @@
 #include "game/abilities/weapons/MolotovAbility.hpp"
 
-#include <vector>
-
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Reflect.hpp"
@@ -22,8 +20,8 @@ void MolotovAbility::LaunchThrowable() {
         molotov->SetupFire(duration.Value(), fireRadius.Value(), fireDamageRate.Value());
     engine::Vector2 target;
     SpatialHashGrid* grid = entityManager ? entityManager->Grid() : nullptr;
-    const std::vector<ISpatialHashGridClient*> found =
-        grid ? grid->FindNearbyInRadius(PlayerPosition(), throwRadius) : std::vector<ISpatialHashGridClient*>{};
+    found.clear();
+    if (grid) grid->FindNearbyInRadius(PlayerPosition(), throwRadius, found);
     if (!found.empty())
         target = found[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(found.size())))]->Position();
     else
