@@ -4,8 +4,12 @@
 // content errors refused at load.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,10 +19,14 @@
 #include "AbilityTestSupport.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/NullAudioBackend.hpp"
+#include "engine/core/Application.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/localization/LocalizationSettings.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Graphics.hpp"
+#include "engine/render/SpriteRenderer.hpp"
 #include "game/abilities/weapons/BoomerangAbility.hpp"
 #include "game/abilities/weapons/GravityWellAbility.hpp"
 #include "game/abilities/weapons/GrenadeThrowableAbility.hpp"
@@ -27,6 +35,9 @@
 #include "game/battle/throwables/GravityThrowable.hpp"
 #include "game/battle/throwables/GrenadeThrowable.hpp"
 #include "game/battle/throwables/MolotovThrowable.hpp"
+#include "game/scenes/PlaygroundDirector.hpp"
+#include "game/scenes/PlaygroundScene.hpp"
+#include "support/CapturedImage.hpp"
 
 using namespace Nocthar;
 using engine::Vector2;
@@ -566,4 +577,68 @@ TEST_F(ThrownWeaponsTest, BoomerangHitsAreThePlayersEvenWhenTheWeaponGoesMidFlig
     EXPECT_GE(dealt, 1);
     EXPECT_FLOAT_EQ(dealtSum, 1000 - m->HP()) << "every hit credited, the late ones too";
     EXPECT_FLOAT_EQ(std::fmod(dealtSum, 5), 0);
+}
+
+// What a player sees of the four throwers on an empty field, some 4 s after taking
+// them: a fire burning, a well open, and a grenade and a boomerang in the air, each
+// drawn where the battle world has it. Colours are those of the throwers' content; no
+// monster is there to bring its own.
+class ThrownWeaponsCaptureTest : public testing_support::EngineTest {};
+
+TEST_F(ThrownWeaponsCaptureTest, TheFieldShowsAFireAWellAGrenadeAndABoomerangWhereTheyAre) {
+    using testing_support::CapturedImage;
+    engine::Random::Seed(4);
+    if (engine::SceneManager::BuildIndexOf("playground") < 0)
+        engine::SceneManager::Register(PlaygroundScene::BUILD_INDEX, PlaygroundScene::NAME, &PlaygroundScene::Build);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(PlaygroundScene::BUILD_INDEX));
+    auto* director = engine::SceneManager::FindObjectOfType<PlaygroundDirector>();
+    auto* abilities = engine::SceneManager::FindObjectOfType<AbilityManager>();
+    ASSERT_TRUE(director && abilities);
+    director->SetTargetMonsters(0);
+    director->SetSpawnsPerSecond(0);
+    director->SetScriptedMovement(false);  // the character stands at the centre
+    engine::Application::RunFrame(1.0f / 60);
+    std::vector<Ability*> throwers;
+    for (Ability* a : abilities->NewAbilities())
+        if (dynamic_cast<ThrowableAbility*>(a) || dynamic_cast<BoomerangAbility*>(a)) throwers.push_back(a);
+    ASSERT_EQ(throwers.size(), 4u);
+    for (Ability* a : throwers) a->Select();
+    for (int i = 0; i < 230; ++i) engine::Application::RunFrame(1.0f / 60);
+
+    const std::string path = std::string(NOCTHAR_TEST_BINARY_DIR) + "/thrown_weapons_" + std::to_string(::getpid()) + ".png";
+    std::filesystem::remove(path);
+    engine::Graphics::CaptureNextFrame(path);
+    engine::Application::RunFrame(1.0f / 60);
+    CapturedImage img;
+    ASSERT_TRUE(img.Load(path)) << path;
+    if (!std::getenv("NOCTHAR_KEEP_CAPTURES")) std::filesystem::remove(path);
+    ASSERT_EQ(img.w, 1280);
+
+    // Where an object of the field is on the picture: a box of 28 pixels around it.
+    engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(camera, nullptr);
+    const auto around = [&](engine::Transform* t, auto&& test) {
+        const engine::Vector3 p = camera->WorldToScreenPoint(t->Position());
+        const int x = static_cast<int>(p.x), y = img.h - static_cast<int>(p.y);
+        return img.Count(std::max(0, x - 14), std::max(0, y - 14), std::min(img.w, x + 14), std::min(img.h, y + 14), test);
+    };
+    using U = unsigned char;
+    const auto fire = [](U r, U g, U b) { return r > 200 && g > 90 && g < 170 && b < 80; };
+    const auto wellRing = [](U r, U g, U b) { return r > 100 && r < 175 && g > 190 && b > 210; };
+    const auto gold = [](U r, U g, U b) { return r > 170 && g > 110 && g < 215 && b > 30 && b < 135; };
+    const auto steel = [](U r, U g, U b) { return r > 45 && r < 80 && g > 90 && g < 125 && b > 120 && b < 155; };
+    EXPECT_GT(img.Count(0, 60, img.w, img.h, fire), 1500) << "a burning fire";
+    EXPECT_GT(img.Count(0, 60, img.w, img.h, wellRing), 1500) << "the light rings of a well";
+
+    int grenades = 0, boomerangs = 0;
+    for (GrenadeThrowable* g : engine::SceneManager::FindObjectsOfType<GrenadeThrowable>()) {
+        ++grenades;
+        EXPECT_GT(around(g->Sprite()->GetTransform(), steel), 30) << "a steel-blue grenade";
+    }
+    for (Boomerang* b : engine::SceneManager::FindObjectsOfType<Boomerang>()) {
+        ++boomerangs;
+        EXPECT_GT(around(b->Sprite()->GetTransform(), gold), 30) << "a golden boomerang";
+    }
+    EXPECT_EQ(grenades, 1);
+    EXPECT_EQ(boomerangs, 1);
 }
