@@ -374,6 +374,51 @@ TEST_F(ThrownWeaponsTest, EachPickAfterTheFirstTakesTheNextStepOfEveryValue) {
     }
 }
 
+// Taken, the four content throwers count their values as in use, so that the stat
+// upgrades for them can be offered, and the global upgrades reach each of them.
+TEST_F(ThrownWeaponsTest, TakenThrowersPutTheirValuesInUseAndGlobalUpgradesReachThem) {
+    StartRun({Content("abilities/weapons/grenade.json"), Content("abilities/weapons/molotov.json"),
+              Content("abilities/weapons/gravity_well.json"), Content("abilities/weapons/boomerang.json")},
+             {});
+    auto* grenade = Find<GrenadeThrowableAbility>("Frag Grenades");
+    auto* molotov = Find<MolotovAbility>("Fire Bottles");
+    auto* well = Find<GravityWellAbility>("Gravity Wells");
+    auto* boomerang = Find<BoomerangAbility>("Boomerangs");
+    ASSERT_TRUE(grenade && molotov && well && boomerang);
+    struct Counter {
+        const char* kind;
+        int32_t inUse, expected;
+    } counters[] = {
+        {"damage", abilities->DamageUpgradeablesCount(), 4},
+        {"knockback", abilities->KnockbackUpgradeablesCount(), 4},
+        {"weapon cooldown", abilities->WeaponCooldownUpgradeablesCount(), 4},
+        // The counts of the four and the grenade's fragments.
+        {"projectile count", abilities->ProjectileCountUpgradeablesCount(), 5},
+        // The throw rates of the four and the molotov's burn rate.
+        {"fire rate", abilities->FireRateUpgradeablesCount(), 5},
+        {"area", abilities->AOEUpgradeablesCount(), 2},
+        {"duration", abilities->DurationUpgradeablesCount(), 2},
+        {"projectile speed", abilities->ProjectileSpeedUpgradeablesCount(), 0},
+    };
+    for (const Counter& c : counters) EXPECT_EQ(c.inUse, c.expected) << c.kind;
+
+    const float fire = molotov->FireRadius().Value(), wellArea = well->WellRadius().Value();
+    const int32_t throws = grenade->ThrowableCount().Value(), fragments = grenade->FragmentCount().Value(),
+                  boomerangs = boomerang->BoomerangCount().Value();
+    const float damage = boomerang->Damage().Value(), cooldown = molotov->Cooldown().Value();
+    abilities->UpgradeValue<UpgradeableAOE>(0.5f);
+    abilities->UpgradeValue<UpgradeableProjectileCount>(1);
+    abilities->UpgradeValue<UpgradeableDamage>(0.5f);
+    abilities->UpgradeValue<UpgradeableWeaponCooldown>(-0.5f);
+    EXPECT_FLOAT_EQ(molotov->FireRadius().Value(), fire * 1.5f);
+    EXPECT_FLOAT_EQ(well->WellRadius().Value(), wellArea * 1.5f);
+    EXPECT_EQ(grenade->ThrowableCount().Value(), throws + 1);
+    EXPECT_EQ(grenade->FragmentCount().Value(), fragments + 1);
+    EXPECT_EQ(boomerang->BoomerangCount().Value(), boomerangs + 1);
+    EXPECT_FLOAT_EQ(boomerang->Damage().Value(), damage * 1.5f);
+    EXPECT_FLOAT_EQ(molotov->Cooldown().Value(), cooldown * 0.5f);
+}
+
 // Grenades sound once each, boomerangs once a volley, the other throwers not at all.
 TEST_F(ThrownWeaponsTest, AttackSoundsPerGrenadePerBoomerangVolleyAndNoneForTheOthers) {
     struct Case {
