@@ -18,9 +18,13 @@
 #include "game/abilities/AbilityManager.hpp"
 #include "game/abilities/weapons/BazookaGunAbility.hpp"
 #include "game/abilities/weapons/BookAbility.hpp"
+#include "game/abilities/weapons/BoomerangAbility.hpp"
 #include "game/abilities/weapons/GarlicAbility.hpp"
+#include "game/abilities/weapons/GravityWellAbility.hpp"
 #include "game/abilities/weapons/MeleeAbility.hpp"
+#include "game/abilities/weapons/MolotovAbility.hpp"
 #include "game/abilities/weapons/ShurikenAbility.hpp"
+#include "game/abilities/weapons/ThrowableAbility.hpp"
 #include "game/abilities/AbilitySelectionDialog.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/MainCharacter.hpp"
@@ -159,31 +163,34 @@ TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
     for (const char* name : {"Iron Plate", "Ice Skates", "Blood Pact", "Regeneration"})
         EXPECT_TRUE(picked.count(name)) << name;
     // The blades carry damage, knockback and cooldown values, nothing that flies; the
-    // aura damage and knockback; the shooters damage, speed, knockback and cooldown.
-    bool bladeOwned = false, auraOwned = false, shooterOwned = false;
+    // aura damage and knockback; the shooters damage, speed, knockback and cooldown; the
+    // throwers damage, knockback, cooldown and a count.
+    bool bladeOwned = false, auraOwned = false, shooterOwned = false, throwerOwned = false,
+         areaOwned = false, countOwned = false;
     for (Ability* a : abilities->OwnedAbilities()) {
         bladeOwned = bladeOwned || dynamic_cast<MeleeAbility*>(a);
         auraOwned = auraOwned || dynamic_cast<GarlicAbility*>(a) || dynamic_cast<BookAbility*>(a);
         shooterOwned = shooterOwned || dynamic_cast<ProjectileAbility*>(a);
+        throwerOwned = throwerOwned || dynamic_cast<ThrowableAbility*>(a) || dynamic_cast<BoomerangAbility*>(a);
+        // The aura, the books, the bazooka, the fire bottles and the wells have an area.
+        areaOwned = areaOwned || dynamic_cast<GarlicAbility*>(a) || dynamic_cast<BookAbility*>(a) ||
+                    dynamic_cast<BazookaGunAbility*>(a) || dynamic_cast<MolotovAbility*>(a) ||
+                    dynamic_cast<GravityWellAbility*>(a);
+        // The books, the guns, the stars and the throwers have a count.
+        countOwned = countOwned || dynamic_cast<BookAbility*>(a) || dynamic_cast<GunAbility*>(a) ||
+                     dynamic_cast<ShurikenAbility*>(a);
     }
-    if (!bladeOwned && !shooterOwned) {
+    countOwned = countOwned || throwerOwned;
+    if (!bladeOwned && !shooterOwned && !throwerOwned) {
         EXPECT_FALSE(picked.count("Hourglass"));
     }
     for (const char* name : {"Whetstone", "Heavy Fist"})
-        if (!bladeOwned && !auraOwned && !shooterOwned) {
+        if (!bladeOwned && !auraOwned && !shooterOwned && !throwerOwned) {
             EXPECT_FALSE(picked.count(name)) << name;
         }
-    // The aura, the books and the bazooka have an area.
-    bool bazookaOwned = false;
-    for (Ability* a : abilities->OwnedAbilities()) bazookaOwned = bazookaOwned || dynamic_cast<BazookaGunAbility*>(a);
-    if (!auraOwned && !bazookaOwned) {
+    if (!areaOwned) {
         EXPECT_FALSE(picked.count("Wide Reach"));
     }
-    // The books, the guns and the stars have a count.
-    bool countOwned = false;
-    for (Ability* a : abilities->OwnedAbilities())
-        countOwned = countOwned || dynamic_cast<BookAbility*>(a) || dynamic_cast<GunAbility*>(a) ||
-                     dynamic_cast<ShurikenAbility*>(a);
     if (!countOwned) {
         EXPECT_FALSE(picked.count("Twin Quiver"));
     }
