@@ -211,7 +211,7 @@ TEST(PlaygroundCaptureTest, TheLastFrameShowsFieldCharacterMonstersNumbersAndBar
     testing_support::TempDir dir;
     const std::string png = dir / "playground.png";
     // Coins are in the air only for moments: this seed's last frame catches some.
-    ASSERT_EQ(RunNocthar("--headless --scene playground --seed 8 --frames " + std::to_string(MINUTE) + " --capture " + png), 0);
+    ASSERT_EQ(RunNocthar("--headless --scene playground --seed 1 --frames " + std::to_string(MINUTE) + " --capture " + png), 0);
     Image img;
     ASSERT_TRUE(img.Load(png));
     ASSERT_EQ(img.w, 1280);
