@@ -205,7 +205,7 @@ TEST_F(ProjectileWeaponsTest, EveryShooterLoadsWithIconNameDescriptionSoundsAndS
     }
 }
 
-TEST_F(ProjectileWeaponsTest, CooldownsFireRatesAndGapsThatCannotWorkAreRefusedAtLoad) {
+TEST_F(ProjectileWeaponsTest, CooldownsFireRatesGapsAndRocketsThatCannotWorkAreRefusedAtLoad) {
     const std::string gun = Values(1, 1) + R"(, "projectileCount": {"value": 2})";
     struct Case {
         const char* kind;
@@ -219,6 +219,8 @@ TEST_F(ProjectileWeaponsTest, CooldownsFireRatesAndGapsThatCannotWorkAreRefusedA
         {"MachineGunAbility", gun + R"(, "firerate": {"value": -2})", "firerate.value"},
         {"BazookaGunAbility", gun + R"(, "firerate": {"value": 2, "upgrades": [0.5, -1.5]})", "firerate.upgrades[1]"},
         {"ShurikenAbility", Values(1, 1) + R"(, "shurikenDelay": -0.1)", "shurikenDelay"},
+        {"BazookaGunAbility", gun + R"(, "firerate": {"value": 2}, "projectilePrefab": "tests/abilities/recording_shot")",
+         "projectilePrefab"},
     };
     for (const Case& c : cases) {
         log.Clear();
