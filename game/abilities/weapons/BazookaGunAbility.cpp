@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/ObjectRef.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Reflect.hpp"
+#include "engine/core/Template.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -23,6 +26,22 @@ ENGINE_REGISTER_COMPONENT(BazookaGunAbility);
 namespace {
 // Shorter aims than this count as none.
 constexpr float MIN_AIM = 1e-5f;
+
+// Whether the template's root carries an explosive projectile: plain shots would ignore
+// the weapon's explosion area.
+bool FiresRockets(const engine::Template& shot) {
+    const auto& root = shot.Root();
+    const auto components = root.find("components");
+    if (components == root.end() || !components->is_array()) return false;
+    for (const auto& component : *components) {
+        if (!component.is_object()) continue;
+        const auto type = component.find("type");
+        if (type == component.end() || !type->is_string()) continue;
+        const std::unique_ptr<engine::Component> made = engine::ComponentRegistry::Create(type->get<std::string>());
+        if (dynamic_cast<ExplosiveProjectile*>(made.get())) return true;
+    }
+    return false;
+}
 
 engine::Vector2 Aim(engine::Vector2 from, engine::Vector2 to) {
     const engine::Vector2 d = to - from;
@@ -136,6 +155,8 @@ void BazookaGunAbility::Reflect(engine::Reflector& r) {
     r("explosionAOE", explosionAOE);
     r("hoverOffset", hoverOffset);
     r("targetRadius", targetRadius);
+    if (r.Reading() && projectilePrefab && !FiresRockets(*projectilePrefab))
+        r.Fail("projectilePrefab", "must be a template of an explosive projectile");
 }
 
 }  // namespace Nocthar

@@ -16,6 +16,7 @@ public:
 
     UpgradeableProjectileCount& ProjectileCount() { return projectileCount; }
     UpgradeableDamageRate& Firerate() { return firerate; }
+    engine::AudioClip* AttackAudioClip() const { return attackAudioClip; }
 
     void Reflect(engine::Reflector& r) override;
 

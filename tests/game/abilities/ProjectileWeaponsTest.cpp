@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,13 +96,14 @@ protected:
             ++dealt;
             dealtSum += d;
         });
-        shotTemplate = engine::Template::FromJson(
+        // Named in content as the weapons' projectile templates.
+        auto shot = engine::Template::FromJson(
             R"({"type": "Template", "root": {"name": "Shot", "components": [{"type": "RecordingShot"}]}})");
-        rocketTemplate = engine::Template::FromJson(
+        auto rocket = engine::Template::FromJson(
             R"({"type": "Template", "root": {"name": "Rocket", "components": [{"type": "RecordingRocket"}]}})");
-        ASSERT_TRUE(shotTemplate && rocketTemplate);
-        engine::AssetDatabase::Add("tests/abilities/recording_shot", std::move(shotTemplate));
-        engine::AssetDatabase::Add("tests/abilities/recording_rocket", std::move(rocketTemplate));
+        ASSERT_TRUE(shot && rocket);
+        engine::AssetDatabase::Add("tests/abilities/recording_shot", std::move(shot));
+        engine::AssetDatabase::Add("tests/abilities/recording_rocket", std::move(rocket));
     }
     void TearDown() override {
         Shots().clear();
@@ -145,11 +147,11 @@ protected:
 
     int dealt = 0;
     float dealtSum = 0;
-    std::unique_ptr<engine::Template> shotTemplate, rocketTemplate;
     std::vector<std::unique_ptr<engine::Template>> made;
 };
 
 TEST_F(ProjectileWeaponsTest, EveryShooterLoadsWithIconNameDescriptionSoundsAndStepsInBothLanguages) {
+    std::map<std::string, std::string> english;
     for (const char* locale : {"en", "de"}) {
         ASSERT_TRUE(engine::LocalizationSettings::SetSelectedLocale(locale));
         engine::LocalizationSettings::Update();
@@ -165,6 +167,16 @@ TEST_F(ProjectileWeaponsTest, EveryShooterLoadsWithIconNameDescriptionSoundsAndS
             EXPECT_NE(w->ProjectilePrefab(), nullptr) << name;
             EXPECT_EQ(w->Name().find(" Name"), std::string::npos) << name << ": " << w->Name();
             EXPECT_EQ(w->Description().find(" Description"), std::string::npos) << name << ": " << w->Description();
+            EXPECT_FALSE(w->Description().empty()) << name;
+            if (std::string(locale) == "en") {
+                english[name] = w->Name() + w->Description();
+            } else {
+                EXPECT_NE(english[name], w->Name() + w->Description()) << name << " is not German";
+            }
+            // The gun and its kinds sound once a salvo; the stars fly silently.
+            if (auto* gun = dynamic_cast<GunAbility*>(w)) {
+                EXPECT_NE(gun->AttackAudioClip(), nullptr) << name;
+            }
             w->Init(abilities, manager, player);
             EXPECT_GT(w->MaxLevel(), 1) << name;
             if (auto* gun = dynamic_cast<MachineGunAbility*>(w)) {
@@ -193,7 +205,7 @@ TEST_F(ProjectileWeaponsTest, EveryShooterLoadsWithIconNameDescriptionSoundsAndS
     }
 }
 
-TEST_F(ProjectileWeaponsTest, CooldownsFireRatesAndGapsThatCannotWorkAreRefusedAtLoad) {
+TEST_F(ProjectileWeaponsTest, CooldownsFireRatesGapsAndRocketsThatCannotWorkAreRefusedAtLoad) {
     const std::string gun = Values(1, 1) + R"(, "projectileCount": {"value": 2})";
     struct Case {
         const char* kind;
@@ -207,6 +219,8 @@ TEST_F(ProjectileWeaponsTest, CooldownsFireRatesAndGapsThatCannotWorkAreRefusedA
         {"MachineGunAbility", gun + R"(, "firerate": {"value": -2})", "firerate.value"},
         {"BazookaGunAbility", gun + R"(, "firerate": {"value": 2, "upgrades": [0.5, -1.5]})", "firerate.upgrades[1]"},
         {"ShurikenAbility", Values(1, 1) + R"(, "shurikenDelay": -0.1)", "shurikenDelay"},
+        {"BazookaGunAbility", gun + R"(, "firerate": {"value": 2}, "projectilePrefab": "tests/abilities/recording_shot")",
+         "projectilePrefab"},
     };
     for (const Case& c : cases) {
         log.Clear();
