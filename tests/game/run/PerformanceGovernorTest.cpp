@@ -12,6 +12,7 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/device/DeviceInfo.hpp"
+#include "engine/localization/LocalizationSettings.hpp"
 #include "engine/settings/EngineSettings.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/TextLabel.hpp"
@@ -331,4 +332,19 @@ TEST_F(PerformanceGovernorTest, FramesWithoutGameTimeAreNoReading) {
     EXPECT_EQ(director->CurrentQualityLevel(), 2);
     EXPECT_EQ(EngineSettings::Writes().size(), writes);
     EXPECT_EQ(Count("NaN"), 0);
+}
+
+TEST_F(PerformanceGovernorTest, NumbersInTheLinesFollowTheSelectedCulture) {
+    engine::LocalizationSettings::InitializationOperation();
+    director->GetGameObject()->SetActive(false);  // this frame is the localization's only
+    Frame();
+    director->GetGameObject()->SetActive(true);
+    ASSERT_TRUE(engine::LocalizationSettings::SetSelectedLocale("de"));
+    StartOn(8, 8192);
+    Run(44.5f, 2);
+    EXPECT_EQ(Count("Reduced quality to level 1 due to low FPS: 44,5"), 1);
+    EXPECT_EQ(label->Text(), "FPS: 44");  // 44.5 to the even neighbour
+    Run(16, 3);  // the tenth low reading in a row, after the step to 0 at 4 s
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
+                             "Low FPS detected: 16,0 FPS at time 5,0s. Monsters: 0, Player Level: 1, Quality Level: 0"));
 }
