@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Template.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/device/DeviceInfo.hpp"
 #include "engine/localization/LocalizationSettings.hpp"
@@ -347,4 +348,43 @@ TEST_F(PerformanceGovernorTest, NumbersInTheLinesFollowTheSelectedCulture) {
     Run(16, 3);  // the tenth low reading in a row, after the step to 0 at 4 s
     EXPECT_TRUE(log.Contains(engine::LogLevel::Warning,
                              "Low FPS detected: 16,0 FPS at time 5,0s. Monsters: 0, Player Level: 1, Quality Level: 0"));
+}
+
+TEST_F(PerformanceGovernorTest, ContentSetsThePublicSettings) {
+    const auto made = engine::Template::FromJson(
+        R"({"type": "Template", "root": {"name": "Director", "components": [{"type": "LevelManager",
+            "fpsText": "#FPS", "fpsUpdateInterval": 0.25, "lowFPSThreshold": 20, "enableAndroidOptimization": false,
+            "androidTargetFPS": 90, "androidLowFPSThreshold": 50, "qualityAdjustmentInterval": 3,
+            "enableDynamicQuality": false, "enableVSync": true, "enableMultithreadedRendering": false,
+            "maxMonstersOnScreen": 150}],
+          "children": [{"name": "FPS", "components": [{"type": "TextLabel"}]}]}})");
+    ASSERT_TRUE(made);
+    auto* d = engine::Instantiate(*made)->GetComponent<LevelManager>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_NE(d->fpsText, nullptr);
+    EXPECT_EQ(d->fpsUpdateInterval, 0.25f);
+    EXPECT_EQ(d->lowFPSThreshold, 20);
+    EXPECT_FALSE(d->enableAndroidOptimization);
+    EXPECT_EQ(d->androidTargetFPS, 90);
+    EXPECT_EQ(d->androidLowFPSThreshold, 50);
+    EXPECT_EQ(d->qualityAdjustmentInterval, 3);
+    EXPECT_FALSE(d->enableDynamicQuality);
+    EXPECT_TRUE(d->enableVSync);
+    EXPECT_FALSE(d->enableMultithreadedRendering);
+    EXPECT_EQ(d->maxMonstersOnScreen, 150);
+    // And the defaults of a director made in code.
+    auto* plain = engine::GameObject::Create("Plain")->AddComponent<LevelManager>();
+    EXPECT_EQ(plain->fpsText, nullptr);
+    EXPECT_EQ(plain->fpsUpdateInterval, 0.5f);
+    EXPECT_EQ(plain->lowFPSThreshold, 30);
+    EXPECT_TRUE(plain->enableAndroidOptimization);
+    EXPECT_EQ(plain->androidTargetFPS, 60);
+    EXPECT_EQ(plain->androidLowFPSThreshold, 45);
+    EXPECT_EQ(plain->qualityAdjustmentInterval, 2);
+    EXPECT_TRUE(plain->enableDynamicQuality);
+    EXPECT_FALSE(plain->enableVSync);
+    EXPECT_TRUE(plain->enableMultithreadedRendering);
+    EXPECT_EQ(plain->CurrentFPS(), 0);
+    EXPECT_EQ(plain->CurrentQualityLevel(), 0);
+    EXPECT_FALSE(plain->IsLowPerformanceMode());
 }
