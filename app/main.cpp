@@ -133,7 +133,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nocthar: --capture '%s' needs --frames N with N of at least 1\n", capture.c_str());
         return 2;
     }
-    // Until the menu scene exists, a run starts in the game scene.
+    // The application starts in the menu (build index 0).
     const int startScene = !scene.empty()                           ? engine::SceneManager::BuildIndexOf(scene)
                            : engine::SceneManager::IsRegistered(0) ? 0
                                                                    : Nocthar::GameScene::BUILD_INDEX;
