@@ -14,6 +14,7 @@
 #include "game/foundations/ui/DialogBox.hpp"
 #include "game/foundations/ui/MenuButton.hpp"
 #include "game/menu/CharacterCard.hpp"
+#include "game/menu/CharacterImage.hpp"
 #include "game/menu/CharacterSelector.hpp"
 #include "game/menu/CoinDisplay.hpp"
 #include "game/menu/CrossSceneData.hpp"
@@ -264,4 +265,30 @@ TEST_F(MenuSceneTest, TheExecutableStartsInTheMenu) {
     EXPECT_GT(image.Count(430, 60, 850, 160, gold), 2000);
     EXPECT_GT(image.Count(480, 260, 800, 330, gold), 500);
     EXPECT_EQ(RunNocthar("--headless --scene menu --frames 5"), 0);
+}
+
+TEST_F(MenuSceneTest, ThePointerPicksAPortraitAndBuysOnTheCardButton) {
+    PlayerPrefs::SetInt(CoinDisplay::COINS_KEY, 120);
+    MainMenu* menu = LoadMenu();
+    ASSERT_NE(menu, nullptr);
+    Key(KeyCode::Return);
+    Key(KeyCode::Return);
+    ASSERT_TRUE(Active(menu->dialogBox));
+    Frame();
+    CharacterSelector* grid = menu->characterSelector;
+    ASSERT_EQ(grid->Images().size(), 6u);
+    Click(grid->Images()[2]->GetGameObject(), 0);
+    EXPECT_EQ(grid->currentIndex, 2);
+    Key(KeyCode::RightArrow);
+    EXPECT_EQ(grid->currentIndex, 3);
+    Click(grid->Images()[1]->GetGameObject(), -1);
+    ASSERT_EQ(grid->currentIndex, 1);
+    CharacterCard* knight = grid->Cards()[1];
+    ASSERT_EQ(knight->Blueprint()->name, "Knight");
+    ASSERT_FALSE(knight->Blueprint()->owned);
+    Click(knight->cardButton->GetGameObject(), 0);
+    EXPECT_TRUE(knight->Blueprint()->owned);
+    EXPECT_EQ(PlayerPrefs::GetInt(CoinDisplay::COINS_KEY), 0);
+    EXPECT_EQ(menu->coinDisplay->coinText->Text(), "0");
+    EXPECT_EQ(engine::SceneManager::ActiveScene().Name(), MenuScene::NAME);
 }
