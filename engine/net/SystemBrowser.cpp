@@ -43,7 +43,7 @@ bool SystemBrowser::IsAllowed(const std::string& url) {
 
 bool SystemBrowser::Open(const std::string& url) {
     if (!IsAllowed(url)) {
-        Log::Warning("Refused to open a link that is not an http or https address");
+        Log::Warning(REFUSED);
         return false;
     }
     if (const Launcher& custom = CustomLauncher()) return custom(url);

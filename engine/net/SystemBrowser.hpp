@@ -14,6 +14,7 @@ namespace engine {
 class SystemBrowser {
 public:
     using Launcher = std::function<bool(const std::string& url)>;
+    static constexpr const char* REFUSED = "Refused to open a link that is not an http or https address";
 
     // True when the address was handed over.
     static bool Open(const std::string& url);
@@ -24,7 +25,9 @@ public:
     static void SetLauncher(Launcher launcher);
     static void Reset();
 
-private:
+    // The system's launcher: xdg-open with the address as its one argument, started
+    // without waiting for it (a window run uses it; tests call it with a stand-in
+    // xdg-open on the PATH).
     static bool LaunchSystemOpener(const std::string& url);
 };
 

@@ -3,12 +3,12 @@
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Reflect.hpp"
-#include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/TextLabel.hpp"
 #include "game/foundations/ui/DialogBox.hpp"
+#include "game/foundations/ui/MenuSelection.hpp"
 #include "game/menu/Pagination.hpp"
 
 namespace Nocthar {
@@ -69,14 +69,10 @@ void Guide::OnUpdate() {
         Prev();
     } else if (Input::GetKeyDown(KeyCode::RightArrow) || Input::GetKeyDown(KeyCode::D)) {
         Next();
-    } else {
-        const float now = engine::Time::UnscaledTime();
-        if (now - lastInputTime > cooldown) {
-            const float axis = Input::GetAxis("Horizontal");
-            if (axis < -0.8f) Prev();
-            else if (axis > 0.8f) Next();
-            lastInputTime = now;
-        }
+    } else if (const int32_t step =
+                   MenuSelection::AxisStep(Input::GetAxis("Horizontal"), lastInputTime, cooldown)) {
+        if (step < 0) Prev();
+        else Next();
     }
 }
 
