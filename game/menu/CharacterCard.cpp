@@ -111,6 +111,9 @@ void CharacterCard::Init(CharacterSelector* selector, std::unique_ptr<CharacterB
         engine::GameObject* row = engine::Instantiate(*startingAbilityContainerPrefab, parent);
         auto* container = row ? row->GetComponent<StartingAbilityContainer>() : nullptr;
         if (!container) continue;
+        // Made under a panel that is still closed, the row has not placed itself yet:
+        // the rows' layout must read its own size, not the default one.
+        if (auto* rect = row->GetComponent<engine::RectTransform>()) rect->Apply();
         if (container->AbilityImage) {
             container->AbilityImage->SetSprite(ability->Image());
             container->AbilityImage->SetNativeSize();

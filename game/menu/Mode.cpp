@@ -83,14 +83,14 @@ void Mode::Invoke() {
 void Mode::HighlightSelection() {
     engine::GameObject* item = currentSelection;
     if (!item) return;
-    if (auto* image = item->GetComponentInChildren<engine::Image>(); image && selectedSprite)
+    if (auto* image = item->GetComponentInChildren<engine::Image>(true); image && selectedSprite)
         image->SetSprite(selectedSprite);
     if (engine::GameObject* button = SelectButtonOf(item)) ShowObject(button);
 }
 
 void Mode::DeselectObject(engine::GameObject* item) {
     if (!item) return;
-    if (auto* image = item->GetComponentInChildren<engine::Image>()) image->SetSprite(unSelectedSprite);
+    if (auto* image = item->GetComponentInChildren<engine::Image>(true)) image->SetSprite(unSelectedSprite);
     if (engine::GameObject* button = SelectButtonOf(item)) HideObject(button);
 }
 

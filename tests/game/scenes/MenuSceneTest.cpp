@@ -151,6 +151,8 @@ TEST_F(MenuSceneTest, TheMouseAndTouchPickAModeAndTheSelectButtonFollowsTheHighl
     EXPECT_TRUE(Shown(selectButton(0)));
     EXPECT_FALSE(Shown(selectButton(1)));
     EXPECT_FALSE(Shown(selectButton(2)));
+    // Set up while the list was hidden, every item already has its look.
+    EXPECT_EQ(items[2]->GetComponentInChildren<engine::Image>()->GetSprite(), menu->mode->unSelectedSprite);
     // Moving on and back shows the first item's button again: hidden only while away.
     Key(KeyCode::RightArrow);
     EXPECT_FALSE(Shown(selectButton(0)));
