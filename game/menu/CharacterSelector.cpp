@@ -6,6 +6,8 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/storage/Config.hpp"
+#include "engine/storage/PlayerPrefs.hpp"
 #include "engine/ui/Image.hpp"
 #include "game/foundations/blueprints/CharacterBlueprint.hpp"
 #include "game/foundations/ui/DialogBox.hpp"
@@ -61,7 +63,12 @@ void CharacterSelector::RefreshData() {
 void CharacterSelector::StartGame(const CharacterBlueprint& characterBlueprint) {
     const int32_t cost = characterBlueprint.energyConsumption;
     const std::string json = SecureDataManager::Instance()->LoadSecureData(API::BOOSTING_KEY);
-    const auto record = json.empty() ? std::nullopt : engine::JsonRecord::FromJson<PlayerBoostingData>(json);
+    auto record = json.empty() ? std::nullopt : engine::JsonRecord::FromJson<PlayerBoostingData>(json);
+    // An install without the backend's payload key can hold no record at all, not even
+    // the guest's: the guest then plays on the energy balance alone, with no boosts.
+    if (!record && engine::Config::GetString(SecureDataManager::PAYLOAD_KEY_SETTING).empty() &&
+        engine::PlayerPrefs::GetString(API::WALLET_KEY, API::GUEST) == API::GUEST)
+        record = PlayerBoostingData{};
     if (!record || record->GetRemainEnergy() <= 0 || record->GetRemainEnergy() < cost) {
         if (outOfEnergyDialog) outOfEnergyDialog->Open();
         return;

@@ -25,6 +25,7 @@
 #include "game/menu/CrossSceneData.hpp"
 #include "game/menu/StartingAbilityContainer.hpp"
 #include "game/run/RunFixture.hpp"
+#include "support/TempDir.hpp"
 #include "game/scenes/MenuScene.hpp"
 
 using namespace Nocthar;
@@ -338,4 +339,27 @@ TEST_F(CharacterSelectionTest, APortraitClickMovesTheGridAndTheNoticeStopsIt) {
     ScriptedInput::TapKey(KeyCode::LeftArrow);
     Frame();
     EXPECT_EQ(selector->currentIndex, at);
+}
+
+TEST_F(CharacterSelectionTest, WithoutThePayloadKeyTheGuestPlaysOnItsEnergyAndAWalletDoesNot) {
+    testing_support::ScopedEnv noPayloadKey{"NOCTHAR_PAYLOAD_KEY", nullptr};
+    const nlohmann::json defaults = {{"storageKey", online_test::STORAGE_KEY}, {"checksumSalt", online_test::SALT}};
+    dir.Write("defaults.json", defaults.dump());
+    engine::Config::SetDefaultsPath(dir / "defaults.json");
+    ASSERT_TRUE(engine::Config::GetString(SecureDataManager::PAYLOAD_KEY_SETTING).empty());
+    API::GetDefaultBoostingData();  // no record can be made: the guest's balance only
+    ASSERT_EQ(PlayerPrefs::GetInt(API::ENERGY_KEY), 999);
+    CharacterSelector* selector = Build({&first});
+    selector->Cards()[0]->Selected();
+    ASSERT_NE(CrossSceneData::CharacterBlueprint(), nullptr);
+    EXPECT_FLOAT_EQ(CrossSceneData::CharacterBlueprint()->hp, 100);
+    EXPECT_EQ(PlayerPrefs::GetInt(API::ENERGY_KEY), 989);
+
+    // A signed-in wallet without its record does not start.
+    CrossSceneData::SetCharacterBlueprint(nullptr);
+    PlayerPrefs::SetString(API::WALLET_KEY, "SomeWalletAddress123456");
+    selector->Cards()[0]->Selected();
+    EXPECT_EQ(CrossSceneData::CharacterBlueprint(), nullptr);
+    EXPECT_TRUE(outOfEnergy->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(PlayerPrefs::GetInt(API::ENERGY_KEY), 989);
 }
