@@ -294,3 +294,24 @@ TEST_F(MenuSceneTest, ThePointerPicksAPortraitAndBuysOnTheCardButton) {
     EXPECT_EQ(menu->coinDisplay->coinText->Text(), "0");
     EXPECT_EQ(engine::SceneManager::ActiveScene().Name(), MenuScene::NAME);
 }
+
+TEST_F(MenuSceneTest, TheStartUpWaitsForLocalizationAndGoesOnPastATamperedRecord) {
+    // A stored record that fails the integrity check: logged, and the guest goes on.
+    PlayerPrefs::SetString(API::BOOSTING_KEY, "not a sealed record");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(MenuScene::BUILD_INDEX));
+    auto* menu = engine::SceneManager::FindObjectOfType<MainMenu>();
+    ASSERT_NE(menu, nullptr);
+    // Before localization is ready nothing of the start-up has run: no choice acts yet.
+    EXPECT_FALSE(menu->StartUpDone());
+    EXPECT_FALSE(static_cast<bool>(menu->menuButton->OnSelected));
+    EXPECT_EQ(menu->versionText->Text(), "");
+    EXPECT_FALSE(menu->characterSelector->IsInitialized());
+    menu = WaitForMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(static_cast<bool>(menu->menuButton->OnSelected));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, MainMenu::INTEGRITY_WARNING));
+    EXPECT_EQ(menu->walletAddressText->Text(), "Guest");
+    EXPECT_TRUE(menu->characterSelector->IsInitialized());
+    ASSERT_TRUE(menu->BoostingRecord().has_value());
+    EXPECT_EQ(menu->BoostingRecord()->WalletAddress, "guest");
+}
