@@ -383,4 +383,59 @@ TEST_F(ChestTest, ADespawnedChestSetUpAgainIsClosedGrowsInAndOpensAgain) {
     EXPECT_EQ(Released().size(), 2u);
 }
 
+// The game's chests as content makes them: the template's solid collider on the
+// chest layer with its open sound, and blueprints for the levels, the failsafe and the
+// ability chest, each with three distinct looks and a full table of real pick-ups.
+TEST_F(ChestTest, TheGamesChestContentIsComplete) {
+    log.Clear();  // the fixture's own stand-ins are looked up first
+    auto* tmpl = engine::AssetDatabase::Load<engine::Template>("battle/templates/chest.json");
+    ASSERT_NE(tmpl, nullptr);
+    engine::GameObject* go = engine::Instantiate(*tmpl);
+    auto* chest = go->GetComponent<Chest>();
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(go->Layer(), engine::LayerNames::Find("Chest"));
+    auto* collider = go->GetComponent<engine::Collider2D>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_FALSE(collider->IsTrigger()) << "bodies bump into it";
+    auto* sound = go->GetComponent<engine::AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_NE(sound->Clip(), nullptr);
+    EXPECT_NE(go->GetComponentInChildren<engine::SpriteRenderer>(true), nullptr);
+
+    for (const char* level : {"run/levels/normal.json", "run/levels/hard.json", "battle/level.json"}) {
+        auto* l = engine::AssetDatabase::Load<LevelBlueprint>(level);
+        ASSERT_NE(l, nullptr) << level;
+        EXPECT_NE(l->chestBlueprint, nullptr) << level;
+    }
+    auto* dialogTemplate = engine::AssetDatabase::Load<engine::Template>("abilities/templates/ability_dialog.json");
+    auto* shown = engine::Instantiate(*dialogTemplate)->GetComponent<AbilitySelectionDialog>();
+    EXPECT_NE(shown->failsafeChestBlueprint, nullptr);
+
+    struct Kind {
+        const char* path;
+        bool abilityChest;
+    };
+    for (const Kind k : {Kind{"battle/chests/treasure_chest.json", false}, Kind{"battle/chests/failsafe_chest.json", false},
+                         Kind{"battle/chests/ability_chest.json", true}}) {
+        SCOPED_TRACE(k.path);
+        auto* b = engine::AssetDatabase::Load<ChestBlueprint>(k.path);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->abilityChest, k.abilityChest);
+        ASSERT_TRUE(b->closedChest && b->openingChest && b->openChest);
+        EXPECT_TRUE(b->closedChest != b->openingChest && b->openingChest != b->openChest);
+        ASSERT_FALSE(b->lootTable.lootTable.empty());
+        float sum = 0;
+        for (const Nocthar::Loot<engine::Template*>& entry : b->lootTable.lootTable) {
+            ASSERT_NE(entry.item, nullptr);
+            EXPECT_GT(entry.dropChance, 0);
+            sum += entry.dropChance;
+            engine::GameObject* item = engine::Instantiate(*entry.item);
+            EXPECT_NE(item->GetComponent<Collectable>(), nullptr) << entry.item->Path();
+        }
+        EXPECT_NEAR(sum, 1, 1e-5f);
+    }
+    for (const auto& e : log.Entries())
+        if (e.level != engine::LogLevel::Info) ADD_FAILURE() << e.text;
+}
+
 }  // namespace
