@@ -345,6 +345,35 @@ TEST_F(ChestTest, AnEmptyLootTableLogsAndReleasesNothingAShortTableReleasesItsLa
     EXPECT_NE(dynamic_cast<Health*>(items[0]), nullptr);
 }
 
+// Gaps in designer data: a chest spawned without a blueprint keeps the template's look
+// and releases nothing; a loot entry whose object is no pick-up is reported and
+// removed again. Both chests still open and go back to their pool.
+TEST_F(ChestTest, ContentGapsReleaseNothingAndTheChestStillGoes) {
+    StartRun(false);
+    Chest* bare = manager->SpawnChest(nullptr, {1, 0});
+    ASSERT_NE(bare, nullptr);
+    const engine::Sprite* templateLook = Look(bare);
+    EXPECT_NE(templateLook, nullptr);
+    Frames(HALF_SECOND + 1);
+    bare->OpenChest(true);
+    EXPECT_EQ(Look(bare), templateLook);
+    EXPECT_GT(FramesUntilDespawned(bare), 0);
+
+    auto notAPickup = engine::Template::FromJson(
+        R"({"type": "Template", "root": {"name": "Rock", "components": [{"type": "SpriteRenderer"}]}})");
+    ASSERT_TRUE(notAPickup);
+    LootOf(notAPickup.get());
+    Chest* chest = GrownChest({1, 0});
+    chest->OpenChest(true);
+    int reports = 0;
+    for (const auto& e : log.Entries())
+        reports += e.level == engine::LogLevel::Error && e.text.find("has no Collectable component") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+    Frame();
+    EXPECT_EQ(chestPool->GetGameObject()->ChildCount(), 1u) << "only the chest itself is left under the pool";
+    EXPECT_GT(FramesUntilDespawned(chest), 0);
+}
+
 TEST_F(ChestTest, ASecondOpeningInOneLifeDoesNothing) {
     StartRun(false);
     LootOf(healthTemplate);
