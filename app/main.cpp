@@ -2,26 +2,32 @@
 #include <algorithm>
 #include <charconv>
 #include <iterator>
+#include <optional>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <type_traits>
+#include <vector>
 
 #include "engine/assets/AssetDatabase.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/device/DeviceInfo.hpp"
+#include "engine/input/ScriptedInput.hpp"
 #include "engine/render/Graphics.hpp"
 #include "engine/storage/Config.hpp"
 #include "engine/storage/PlayerPrefs.hpp"
 #include "game/foundations/blueprints/CharacterBlueprint.hpp"
 #include "game/menu/CrossSceneData.hpp"
+#include "game/run/GameOverDialog.hpp"
 #include "game/scenes/GameScene.hpp"
 
 namespace {
@@ -39,7 +45,8 @@ void Usage() {
         "  --device PROFILE  simulate a device profile of content/devices (android-low ...)\n"
         "developer options:\n"
         "  --frame-load FROM:SECONDS,...  headless only: from FROM seconds of the run on,\n"
-        "                    each frame takes SECONDS, paced by the frame-rate target\n");
+        "                    each frame takes SECONDS, paced by the frame-rate target\n"
+        "  --input-script F  play the key presses of a script file, see main.cpp\n");
 }
 
 // Asks for the capture of the last of the run's frames.
@@ -54,6 +61,99 @@ private:
     std::string path_;
     long long frames_;
     long long frame_ = 0;
+};
+
+// A developer's script of key presses, for headless runs of the whole game loop. One
+// command a line, '#' starts a comment:
+//   scene NAME   wait until NAME (menu, game) is the active scene
+//   frames N     wait N frames
+//   result       wait until the run's result screen is up
+//   key KEY      tap a key: Return, Escape, Up, Down, Left, Right, Space, a letter or digit
+// The run goes on to --frames; one that ends first with the script unfinished exits 1.
+class InputScript : public engine::EngineModule {
+public:
+    struct Step {
+        std::string command;
+        std::string argument;
+        int line = 0;
+    };
+
+    // False, with the reason, for a file that cannot be read or a line it does not know.
+    bool Load(const std::string& path, std::string* error) {
+        std::ifstream in(path);
+        if (!in) {
+            *error = "cannot read '" + path + "'";
+            return false;
+        }
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            if (const size_t hash = line.find('#'); hash != std::string::npos) line.resize(hash);
+            std::istringstream words(line);
+            Step step;
+            step.line = number;
+            if (!(words >> step.command)) continue;
+            words >> step.argument;
+            const bool known = step.command == "scene" || step.command == "frames" || step.command == "result" ||
+                               (step.command == "key" && KeyOf(step.argument));
+            long long n = 0;
+            if (!known || (step.command == "frames" && !ParseCount(step.argument, n))) {
+                *error = "line " + std::to_string(number) + " is not a command: '" + line + "'";
+                return false;
+            }
+            steps_.push_back(step);
+        }
+        return true;
+    }
+
+    bool Done() const { return next_ >= steps_.size(); }
+    int StoppedAtLine() const { return Done() ? 0 : steps_[next_].line; }
+
+    void BeginFrame() override {
+        while (!Done()) {
+            const Step& step = steps_[next_];
+            if (step.command == "scene") {
+                if (engine::SceneManager::ActiveScene().Name() != step.argument) return;
+            } else if (step.command == "frames") {
+                long long n = 0;
+                ParseCount(step.argument, n);
+                if (waited_++ < n) return;
+                waited_ = 0;
+            } else if (step.command == "result") {
+                auto* result = engine::SceneManager::FindObjectOfType<Nocthar::GameOverDialog>();
+                if (!result || !result->WasOpened()) return;
+            } else if (step.command == "key") {
+                engine::ScriptedInput::TapKey(*KeyOf(step.argument));
+            }
+            std::printf("nocthar: input script line %d: %s %s\n", step.line, step.command.c_str(), step.argument.c_str());
+            ++next_;
+            // One key a frame, so that each press is its own frame's.
+            if (step.command == "key") return;
+        }
+    }
+
+private:
+    static bool ParseCount(const std::string& text, long long& n) {
+        const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        return ec == std::errc() && ptr == text.data() + text.size() && n >= 0;
+    }
+    static std::optional<engine::KeyCode> KeyOf(const std::string& name) {
+        using engine::KeyCode;
+        if (name == "Return") return KeyCode::Return;
+        if (name == "Escape") return KeyCode::Escape;
+        if (name == "Space") return KeyCode::Space;
+        if (name == "Up") return KeyCode::UpArrow;
+        if (name == "Down") return KeyCode::DownArrow;
+        if (name == "Left") return KeyCode::LeftArrow;
+        if (name == "Right") return KeyCode::RightArrow;
+        if (name.size() == 1 && name[0] >= 'a' && name[0] <= 'z') return static_cast<KeyCode>(name[0]);
+        if (name.size() == 1 && name[0] >= '0' && name[0] <= '9') return static_cast<KeyCode>(name[0]);
+        return std::nullopt;
+    }
+
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    long long waited_ = 0;
 };
 
 // A whole number of digits only, within T's range: no sign, no spaces, and a value too
@@ -86,6 +186,7 @@ int main(int argc, char** argv) {
     options.headless = headlessEnv && std::strcmp(headlessEnv, "1") == 0;
     std::string scene;
     std::string capture;
+    std::string script;
     std::string mode;
     size_t character = 0;
     bool characterChosen = false;
@@ -129,6 +230,8 @@ int main(int argc, char** argv) {
             if (!ParseWhole(argv[++i], character) || character >= count)
                 return BadWhole(arg, argv[i], std::to_string(count - 1));
             characterChosen = true;
+        } else if (arg == "--input-script" && i + 1 < argc) {
+            script = argv[++i];
         } else if (arg == "--capture" && i + 1 < argc && argv[i + 1][0] != '\0') {
             capture = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
@@ -148,7 +251,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nocthar: --capture '%s' needs --frames N with N of at least 1\n", capture.c_str());
         return 2;
     }
-    // Until the menu scene exists, a run starts in the game scene.
+    InputScript inputScript;
+    if (!script.empty()) {
+        std::string error;
+        if (!inputScript.Load(script, &error)) {
+            std::fprintf(stderr, "nocthar: the input script %s\n", error.c_str());
+            return 2;
+        }
+    }
+    // The application starts in the menu (build index 0).
     const int startScene = !scene.empty()                           ? engine::SceneManager::BuildIndexOf(scene)
                            : engine::SceneManager::IsRegistered(0) ? 0
                                                                    : Nocthar::GameScene::BUILD_INDEX;
@@ -180,6 +291,7 @@ int main(int argc, char** argv) {
         Nocthar::CrossSceneData::SetCharacterBlueprint(blueprint->Copy());
     }
     if (engine::SceneManager::IsRegistered(startScene)) engine::SceneManager::LoadSceneNow(startScene);
+    if (!script.empty()) engine::Application::AddProgramModule(&inputScript);
     LastFrameCapture lastFrame(capture, options.frames);
     if (!capture.empty()) {
         std::error_code ignored;
@@ -191,6 +303,13 @@ int main(int argc, char** argv) {
         engine::Application::RemoveModule(&lastFrame);
         if (!std::filesystem::exists(capture)) {
             std::fprintf(stderr, "nocthar: the capture '%s' was not written\n", capture.c_str());
+            code = 1;
+        }
+    }
+    if (!script.empty()) {
+        engine::Application::RemoveModule(&inputScript);
+        if (!inputScript.Done()) {
+            std::fprintf(stderr, "nocthar: the input script stopped at line %d\n", inputScript.StoppedAtLine());
             code = 1;
         }
     }

@@ -14,8 +14,11 @@ public:
     static constexpr const char* NAME = "game";
     // Normal and Cursed, then Hard.
     static constexpr std::array<const char*, 2> LEVELS = {"run/levels/normal.json", "run/levels/hard.json"};
-    // The characters a run can start with when the menu has chosen none.
-    static constexpr std::array<const char*, 1> CHARACTERS = {"battle/characters/wanderer.json"};
+    // The playable characters, in the menu's grid order; a run that the menu has not
+    // given a character takes the first.
+    static constexpr std::array<const char*, 6> CHARACTERS = {
+        "battle/characters/wanderer.json", "battle/characters/knight.json", "battle/characters/rogue.json",
+        "battle/characters/mage.json",     "battle/characters/ranger.json", "battle/characters/monk.json"};
     static constexpr std::array<const char*, 3> MODES = {"Normal", "Hard", "Cursed"};
 
     static void Build(engine::Scene& scene);
