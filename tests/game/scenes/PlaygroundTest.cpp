@@ -159,6 +159,8 @@ TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
     AbilitySelectionDialog* dialog = player->abilitySelectionDialog;
     ASSERT_NE(dialog, nullptr);
     director->SetScriptedLevelUps(40);
+    // Offers only: the chests' loot draws would take turns of the shared random source.
+    director->SetChestInterval(0);
     int framesStopped = 0;
     for (int frame = 0; frame < MINUTE; ++frame) {
         Frame(1.0 / 60.0);
