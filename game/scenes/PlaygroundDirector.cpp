@@ -19,6 +19,7 @@
 #include "game/battle/Character.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/InfiniteBackground.hpp"
+#include "game/battle/chests/Chest.hpp"
 #include "game/battle/monsters/Monster.hpp"
 #include "game/battle/pickups/Collectable.hpp"
 #include "game/battle/pickups/Inventory.hpp"
@@ -79,6 +80,7 @@ void PlaygroundDirector::OnUpdate() {
     SpawnMonsters();
     DropCoin();
     DropLoot();
+    SpawnChest();
     if (scriptedMovement) ScriptItemUse();
     strikeClock += engine::Time::DeltaTime();
     if (strikeClock >= strikeInterval) {
@@ -120,8 +122,9 @@ void PlaygroundDirector::OnLateUpdate() {
 // direction, with a stop of two seconds in every ten: the character stays among the
 // monsters that gather after it, both spawn placements (standing and moving) come up,
 // and now and then the grid and the ground re-centre on it.
-Vector2 PlaygroundDirector::ScriptedPath() const {
-    const float t = runTime;
+Vector2 PlaygroundDirector::ScriptedPath() const { return ScriptedPathAt(runTime); }
+
+Vector2 PlaygroundDirector::ScriptedPathAt(float t) {
     if (std::fmod(t, 10.0f) >= 8.0f) return {};
     return (Vector2{std::cos(0.6f * t), std::sin(0.6f * t)} + Vector2{0.35f, 0}).Normalized();
 }
@@ -262,6 +265,29 @@ void PlaygroundDirector::DropLoot() {
     ++lootDropped;
 }
 
+// A chest of the level's kind where the scripted path will take the character, so
+// that a headless run shows chests opening; a player finds it on the ring beyond the
+// screen, as in a run.
+void PlaygroundDirector::SpawnChest() {
+    if (chestInterval <= 0 || !level || !level->chestBlueprint) return;
+    chestClock += engine::Time::DeltaTime();
+    if (chestClock < chestInterval) return;
+    chestClock = engine::Mathf::Repeat(chestClock, chestInterval);
+    if (entityManager->Chests().Count() >= chestsOnFieldMax) return;
+    Chest* chest = scriptedMovement ? entityManager->SpawnChest(level->chestBlueprint, ScriptedPathAhead(chestLead))
+                                    : entityManager->SpawnChest(level->chestBlueprint);
+    if (chest) ++chestsSpawned;
+}
+
+// Where the scripted path leads in the given seconds at the character's top speed.
+Vector2 PlaygroundDirector::ScriptedPathAhead(float seconds) const {
+    constexpr float STEP = 0.05f;
+    const float speed = character->MovementSpeed() ? character->MovementSpeed()->Value() : 0.0f;
+    Vector2 p = character->GetTransform()->Position().XY();
+    for (float t = 0; t < seconds; t += STEP) p = p + ScriptedPathAt(runTime + t) * (speed * STEP);
+    return p;
+}
+
 // Presses the key of the next slot that holds something, as a player would.
 void PlaygroundDirector::ScriptItemUse() {
     if (!inventory) return;
@@ -292,6 +318,7 @@ void PlaygroundDirector::Reflect(engine::Reflector& r) {
     r("hitSound", hitSound);
     r("lootInterval", lootInterval);
     r("coinInterval", coinInterval);
+    r("chestInterval", chestInterval);
     r("itemUseInterval", itemUseInterval);
 }
 

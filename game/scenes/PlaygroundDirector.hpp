@@ -6,7 +6,9 @@
 //
 // Coins hop out around the character now and then, and chest-like loot (healing, the
 // potion, magnets, bombs) lands near it; the HUD's slots store what they can, used by
-// their buttons or the keys 1 to 4 (a headless run presses them in turn).
+// their buttons or the keys 1 to 4 (a headless run presses them in turn). Now and then
+// a treasure chest of the level appears on the character's way (a headless run's
+// scripted path walks into it) or, for a player, on the ring beyond the screen.
 //
 // The character moves by the keyboard (arrows or WASD) and the gamepad's left stick
 // or d-pad; a headless run steers it along a wandering path through the scripted
@@ -73,10 +75,13 @@ public:
     // Seconds between loot drops and between coin drops (0: none).
     void SetLootInterval(float seconds) { lootInterval = seconds; }
     void SetCoinInterval(float seconds) { coinInterval = seconds; }
+    // Seconds between chests (0: none); at most a few stand on the field at once.
+    void SetChestInterval(float seconds) { chestInterval = seconds; }
 
     int32_t LootDropped() const { return lootDropped; }
     int32_t CoinsDropped() const { return coinsDropped; }
     int32_t ItemUsesPressed() const { return itemUsesPressed; }
+    int32_t ChestsSpawned() const { return chestsSpawned; }
 
     int32_t Spawned() const { return spawned; }
     int32_t SpawnedOfGroup(size_t group) const { return group < spawnedByGroup.size() ? spawnedByGroup[group] : 0; }
@@ -89,6 +94,7 @@ public:
 private:
     engine::Vector2 ReadMoveInput() const;
     engine::Vector2 ScriptedPath() const;
+    static engine::Vector2 ScriptedPathAt(float runTime);
     void SpawnMonsters();
     void ReserveMonsters();
     void Strike();
@@ -96,6 +102,8 @@ private:
     void BindInventory();
     void DropCoin();
     void DropLoot();
+    void SpawnChest();
+    engine::Vector2 ScriptedPathAhead(float seconds) const;
     void ScriptItemUse();
 
     LevelBlueprint* level = nullptr;
@@ -128,6 +136,9 @@ private:
     float strikeKnockback = 1.5f;
     float lootInterval = 4;
     float coinInterval = 1.5f;
+    float chestInterval = 9;
+    float chestLead = 1.0f;  // seconds of the scripted path ahead at which it stands
+    int32_t chestsOnFieldMax = 2;
     float itemUseInterval = 4;
     int32_t lyingLootMax = 3;
 
@@ -139,6 +150,8 @@ private:
     int32_t strikes = 0;
     float lootClock = 0;
     float coinClock = 0;
+    float chestClock = 0;
+    int32_t chestsSpawned = 0;
     float itemUseClock = 0;
     size_t nextLoot = 0;
     int32_t lootDropped = 0;

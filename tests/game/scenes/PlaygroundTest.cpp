@@ -28,6 +28,7 @@
 #include "game/abilities/AbilitySelectionDialog.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/MainCharacter.hpp"
+#include "game/battle/chests/Chest.hpp"
 #include "game/battle/monsters/Monster.hpp"
 #include "game/battle/pickups/ExpGem.hpp"
 #include "game/battle/pickups/Inventory.hpp"
@@ -80,8 +81,15 @@ TEST_F(PlaygroundTest, AMinuteAmongEveryKindOfMonster) {
 
     std::set<Monster*> living, previous;
     int spawnsSeen = 0, spawnsOnScreen = 0, framesWithFlash = 0;
+    std::set<Chest*> openChests;
+    int chestsOpened = 0;
     for (int frame = 0; frame < MINUTE; ++frame) {
         Frame(1.0 / 60.0);
+        std::set<Chest*> nowOpen;
+        for (Chest* chest : manager->Chests())
+            if (chest->Opened()) nowOpen.insert(chest);
+        for (Chest* chest : nowOpen) chestsOpened += openChests.count(chest) ? 0 : 1;
+        openChests.swap(nowOpen);
         gems.clear();
         gemPool->GetGameObject()->GetComponentsInChildren<ExpGem>(gems);
         bool inFlight = false;
@@ -126,6 +134,9 @@ TEST_F(PlaygroundTest, AMinuteAmongEveryKindOfMonster) {
     EXPECT_GE(director->LootDropped(), 10);
     EXPECT_GT(framesHoldingItems, 1200);
     EXPECT_GE(director->ItemUsesPressed(), 8);
+    // Chests stand on the character's way, and it walks into them.
+    EXPECT_GE(director->ChestsSpawned(), 4);
+    EXPECT_GE(chestsOpened, 3);
     // Every gem the pool made is still its own: none was lost or made elsewhere.
     gems.clear();
     gemPool->GetGameObject()->GetComponentsInChildren<ExpGem>(gems, true);
@@ -148,6 +159,8 @@ TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
     AbilitySelectionDialog* dialog = player->abilitySelectionDialog;
     ASSERT_NE(dialog, nullptr);
     director->SetScriptedLevelUps(40);
+    // Offers only: the chests' loot draws would take turns of the shared random source.
+    director->SetChestInterval(0);
     int framesStopped = 0;
     for (int frame = 0; frame < MINUTE; ++frame) {
         Frame(1.0 / 60.0);
