@@ -15,6 +15,7 @@ class Chest : public engine::Component {
 public:
     virtual void Init(EntityManager* entityManager, Character* playerCharacter, engine::Transform* chestItemsParent) = 0;
     virtual void Setup(ChestBlueprint* chestBlueprint) = 0;
+    virtual void OpenChest(bool openedByPlayer) = 0;
 };
 
 }  // namespace Nocthar
