@@ -91,7 +91,11 @@ engine::Routine BossMonster::Act() {
             if (!chosen && r < running) chosen = ability;
         }
         if (chosen) {
+            const int64_t frame = engine::Time::FrameCount();
             co_await chosen->Activate();
+            // An ability that could not run (its object switched off in its template)
+            // ends at once; the loop must not spin within the frame.
+            if (engine::Time::FrameCount() == frame) co_await engine::NextFrame();
         } else {
             engine::Log::Info(PlainText(total));
             co_await engine::WaitForSeconds(IDLE_SECONDS);

@@ -553,3 +553,21 @@ TEST_F(BossTest, BlueprintsOfOtherKindsAndAbilitylessTemplatesAreRefused) {
     for (const auto& e : log.Entries()) reported |= e.text.find("has no boss ability") != std::string::npos;
     EXPECT_TRUE(reported);
 }
+
+TEST_F(BossTest, AnAbilityThatCannotRunEndsItsCycleWithoutSpinning) {
+    // The ring's object is switched off in its template: its ring routine cannot start,
+    // so its activation ends at once, and the loop draws again only the next frame.
+    auto off = engine::Template::FromJson(R"({"type": "Template", "root": {"name": "Off", "active": false,
+        "components": [{"type": "BulletHellBossAbility", "bulletPrefab": "tests/battle/BossTestBullet",
+        "fireRate": 2, "bulletCount": 4}]}})");
+    ASSERT_TRUE(off);
+    engine::Random::ClearScript();
+    auto* b = SpawnBoss({off.get()}, {0, 0}, {0.1f});
+    ASSERT_NE(b, nullptr) << "the spawn returns";
+    EXPECT_EQ(engine::Random::ScriptedRemaining(), 0u);
+    engine::Random::Script({0.1f, 0.1f, 0.1f, 0.1f});
+    Frames(3, DT);
+    EXPECT_EQ(engine::Random::ScriptedRemaining(), 1u) << "one draw a frame";
+    EXPECT_TRUE(b->Acting());
+    EXPECT_TRUE(shots.empty());
+}
