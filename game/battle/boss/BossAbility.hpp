@@ -27,7 +27,7 @@ public:
     void OnPhysicsStep() override;
 
     bool Active() const { return active; }
-    BossMonster* Monster() const { return monster; }
+    BossMonster* Boss() const { return monster; }
 
 protected:
     virtual bool PushesBoss() const { return active; }
