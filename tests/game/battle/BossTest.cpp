@@ -571,3 +571,48 @@ TEST_F(BossTest, AnAbilityThatCannotRunEndsItsCycleWithoutSpinning) {
     EXPECT_TRUE(b->Acting());
     EXPECT_TRUE(shots.empty());
 }
+
+TEST_F(BossTest, TheLevelsShotsAndGrenadesHitThePlayerFromTheSharedPools) {
+    struct Case {
+        const char* ability;
+        float seconds;  // time allowed for the first hit
+    };
+    for (const Case c : {Case{"ring", 2}, Case{"shotgun", 2}, Case{"grenade", 5}}) {
+        // A fresh field for each: an unhurt player, pools made anew.
+        engine::Destroy(player->GetGameObject());
+        MakePlayer();
+        MakeManager();
+        InitManager();
+        PlacePlayer({0, 0});
+        auto* prefab = engine::AssetDatabase::Load<engine::Template>(std::string("battle/boss/") + c.ability + ".json");
+        ASSERT_NE(prefab, nullptr) << c.ability;
+        // Far enough that the walk toward the player never brings the boss into contact.
+        auto* b = SpawnBoss({prefab}, {0, 5}, {0.1f});
+        ASSERT_NE(b, nullptr);
+        BossAbility* ability = b->Abilities()[0].Get();
+        int32_t pool = -1;
+        if (auto* ring = dynamic_cast<BulletHellBossAbility*>(ability)) {
+            pool = ring->ProjectileIndex();
+            EXPECT_EQ(manager->AddPoolForProjectile(ring->bulletPrefab), pool) << "one pool per template";
+        } else if (auto* gun = dynamic_cast<ShotgunBossAbility*>(ability)) {
+            pool = gun->ProjectileIndex();
+            EXPECT_EQ(manager->AddPoolForProjectile(gun->bulletPrefab), pool) << "one pool per template";
+        } else if (auto* grenade = dynamic_cast<GrenadeBossAbility*>(ability)) {
+            pool = grenade->ThrowableIndex();
+            EXPECT_EQ(manager->AddPoolForThrowable(grenade->grenadePrefab), pool) << "one pool per template";
+        }
+        EXPECT_GE(pool, 0) << c.ability;
+        float hurtAt = -1, apart = 0;
+        for (int f = 1; f <= static_cast<int>(c.seconds / DT) && hurtAt < 0; ++f) {
+            Frame(DT);
+            playerBody->SetVelocity({});
+            PlacePlayer({0, 0});
+            if (player->CurrentHealth() < player->MaxHealth()) {
+                hurtAt = static_cast<float>(f) * DT;
+                apart = Vector2::Distance(b->Position(), {0, 0});
+            }
+        }
+        EXPECT_GT(hurtAt, 0) << c.ability << " hits the standing player";
+        EXPECT_GT(apart, 1.0f) << c.ability << ": not by contact";
+    }
+}
