@@ -1,12 +1,17 @@
 // The bosses of a run in the game scene: the mini boss arrives on its time with the
-// boss bar and fights with its abilities, and the final boss's death is the victory.
+// boss bar, fights with its abilities and is seen in the drawn frame, and the final
+// boss's death is the victory.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/render/Graphics.hpp"
+#include "engine/render/Sprite.hpp"
+#include "engine/render/Texture.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/MainCharacter.hpp"
 #include "game/battle/monsters/BossMonster.hpp"
@@ -16,6 +21,7 @@
 #include "game/run/PointBar.hpp"
 #include "game/run/RunFixture.hpp"
 #include "game/scenes/GameScene.hpp"
+#include "support/CapturedImage.hpp"
 
 using namespace Nocthar;
 
@@ -39,6 +45,30 @@ protected:
             for (const auto& a : boss->Abilities()) any |= a.Get() && a.Get()->Active();
             ASSERT_TRUE(any) << "frame " << i;
         }
+    }
+
+    // Pixels of the frame drawn now in the boss's commonest colour: it is on screen.
+    int BossPixels(const BossMonster* boss, const std::string& name) {
+        const engine::Sprite* look = boss->BossBlueprint()->walkSpriteSequence[0];
+        std::map<uint32_t, int> counts;
+        for (int y = 0; y < look->Rect().height; ++y)
+            for (int x = 0; x < look->Rect().width; ++x) {
+                const uint32_t p = look->GetTexture()->Pixel(look->Rect().x + x, look->Rect().y + y);
+                if ((p & 0xFF) == 0xFF) ++counts[p];
+            }
+        uint32_t body = 0;
+        int most = 0;
+        for (const auto& [colour, n] : counts)
+            if (n > most) body = colour, most = n;
+        const int r = static_cast<int>(body >> 24), g = static_cast<int>(body >> 16 & 0xFF), b = static_cast<int>(body >> 8 & 0xFF);
+        const std::string path = dir / (name + ".png");
+        engine::Graphics::CaptureNextFrame(path);
+        Frame(FRAME);
+        testing_support::CapturedImage png;
+        EXPECT_TRUE(png.Load(path)) << path;
+        return png.Count(0, 0, png.w, png.h, [&](int pr, int pg, int pb) {
+            return std::abs(pr - r) < 10 && std::abs(pg - g) < 10 && std::abs(pb - b) < 10;
+        });
     }
 
     LevelManager* director = nullptr;
@@ -65,6 +95,7 @@ TEST_F(GameSceneBossTest, EachLevelMeetsItsMiniBossThenItsFinalBossWhoseDeathWin
         const float healthBefore = player->CurrentHealth();
         Fight(mini, 4);
         EXPECT_LT(player->CurrentHealth(), healthBefore) << mode << ": the mini boss hurts";
+        EXPECT_GT(BossPixels(mini, std::string("mini_") + mode), 600) << mode << ": the mini boss is seen";
         player->GainHealth(player->MaxHealth());
         mini->TakeDamage(mini->HP(), {});
         Frames(90, FRAME);
@@ -79,6 +110,7 @@ TEST_F(GameSceneBossTest, EachLevelMeetsItsMiniBossThenItsFinalBossWhoseDeathWin
         EXPECT_EQ(last->BossBlueprint(), level->finalBoss.bossBlueprint);
         EXPECT_EQ(last->Abilities().size(), level->finalBoss.bossBlueprint->abilityPrefabs.size());
         Fight(last, 3);
+        EXPECT_GT(BossPixels(last, std::string("final_") + mode), 600) << mode << ": the final boss is seen";
         ASSERT_FALSE(director->RunEnded()) << mode;
         last->TakeDamage(last->HP(), {});
         EXPECT_FALSE(director->RunEnded()) << "the victory waits for the end of the death";
