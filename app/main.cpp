@@ -36,7 +36,10 @@ void Usage() {
         "  --capture FILE    write the last frame as PNG (needs --frames)\n"
         "  --mode MODE       the play mode of a run: Normal, Hard or Cursed\n"
         "  --character N     the run's character, by its number from 0\n"
-        "  --device PROFILE  simulate a device profile of content/devices (android-low ...)\n");
+        "  --device PROFILE  simulate a device profile of content/devices (android-low ...)\n"
+        "developer options:\n"
+        "  --frame-load FROM:SECONDS,...  headless only: from FROM seconds of the run on,\n"
+        "                    each frame takes SECONDS, paced by the frame-rate target\n");
 }
 
 // Asks for the capture of the last of the run's frames.
@@ -98,6 +101,14 @@ int main(int argc, char** argv) {
             if (!ParseWhole(argv[++i], seed))
                 return BadWhole(arg, argv[i], std::to_string(std::numeric_limits<uint64_t>::max()));
             options.seed = seed;
+        } else if (arg == "--frame-load" && i + 1 < argc) {
+            const auto load = engine::FrameLoad::Parse(argv[++i]);
+            if (!load) {
+                std::fprintf(stderr, "nocthar: --frame-load takes FROM:SECONDS,... with rising FROM, not '%s'\n",
+                             argv[i]);
+                return 2;
+            }
+            options.frameLoad = *load;
         } else if (arg == "--device" && i + 1 < argc) {
             device = argv[++i];
         } else if (arg == "--scene" && i + 1 < argc) {
@@ -128,6 +139,10 @@ int main(int argc, char** argv) {
             Usage();
             return 2;
         }
+    }
+    if (!options.frameLoad.Empty() && !options.headless) {
+        std::fprintf(stderr, "nocthar: --frame-load needs --headless\n");
+        return 2;
     }
     if (!capture.empty() && options.frames <= 0) {
         std::fprintf(stderr, "nocthar: --capture '%s' needs --frames N with N of at least 1\n", capture.c_str());

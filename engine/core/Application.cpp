@@ -139,13 +139,20 @@ int Application::Run() {
     std::signal(SIGTERM, OnSignal);
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    double headlessClock = 0;
     for (int64_t frame = 0; a.options.frames < 0 || frame < a.options.frames; ++frame) {
         if (a.quit) break;
         bool wantsQuit = false;
         ForEachModule([&](EngineModule& m) { wantsQuit = wantsQuit || m.WantsQuit(); });
         if (wantsQuit) break;
         if (a.options.headless) {
-            RunFrame(a.options.frameLength);
+            const double length =
+                a.options.frameLoad.Empty()
+                    ? a.options.frameLength
+                    : a.options.frameLoad.FrameLength(headlessClock, a.options.frameLength,
+                                                      FrameLimiter::Shared().TargetFrameRate());
+            headlessClock += length;
+            RunFrame(length);
             continue;
         }
         const auto now = Clock::now();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/EngineModule.hpp"
+#include "engine/core/FrameLoad.hpp"
 
 namespace engine {
 
@@ -20,6 +21,8 @@ struct ApplicationOptions {
     bool headless = true;
     // Headless runs advance by this many seconds a frame, so that they repeat exactly.
     double frameLength = 1.0 / 60.0;
+    // Developers only: a slow device's frames in a headless run (see FrameLoad).
+    FrameLoad frameLoad;
     int64_t frames = -1;  // -1: until quit
     std::optional<uint64_t> seed;
 };

@@ -10,9 +10,13 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Reflect.hpp"
+#include "engine/core/Rounding.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/device/DeviceInfo.hpp"
+#include "engine/localization/CultureInfo.hpp"
+#include "engine/settings/EngineSettings.hpp"
 #include "engine/storage/PlayerPrefs.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/abilities/AbilitySelectionDialog.hpp"
@@ -53,6 +57,7 @@ void LevelManager::Init() {
     PauseMenu::ClearPause();
     levelBlueprint = levelBlueprints.empty() ? nullptr : levelBlueprints[0];
     levelTime = 0;
+    if (enableAndroidOptimization && OnAndroid()) InitializeAndroidOptimizations();
 
     playMode = CrossSceneData::PlayMode();
     if (playMode == "Hard") levelBlueprint = levelBlueprints.size() > 1 ? levelBlueprints[1] : nullptr;
@@ -124,6 +129,8 @@ void LevelManager::SendPlayGame() {
 void LevelManager::OnUpdate() { Step(engine::Time::DeltaTime()); }
 
 void LevelManager::Step(float dt) {
+    CheckFPS(dt);
+    if (enableAndroidOptimization && OnAndroid()) CheckPerformanceAndAdjust(dt);
     if (!initialised) return;
     levelTime += dt;
     HealthCheck();
@@ -287,6 +294,142 @@ void LevelManager::ReturnToMainMenu() {
     engine::SceneManager::LoadScene(RunReports::MENU_SCENE);
 }
 
+// The performance governor.
+
+bool LevelManager::OnAndroid() { return engine::DeviceInfo::Facts().IsAndroid(); }
+
+void LevelManager::InitializeAndroidOptimizations() {
+    using engine::EngineSetting;
+    using engine::EngineSettings;
+    EngineSettings::Set(EngineSetting::TargetFrameRate, androidTargetFPS);
+    lowFPSThreshold = androidLowFPSThreshold;
+    EngineSettings::Set(EngineSetting::VSyncCount, enableVSync ? 1 : 0);
+    if (enableMultithreadedRendering) {
+        EngineSettings::Set(EngineSetting::AsyncUploadBufferSize, 4);
+        EngineSettings::Set(EngineSetting::AsyncUploadTimeSlice, 2);
+    }
+    SetOptimalQualityLevel();
+    OptimizeRenderingSettings();
+    Log::Info("Android FPS optimizations initialized");
+}
+
+void LevelManager::SetOptimalQualityLevel() {
+    const engine::DeviceFacts& device = engine::DeviceInfo::Facts();
+    const int processors = device.ProcessorCount();
+    const int memory = device.SystemMemorySize();
+    if (processors >= 8 && memory >= 4096) {
+        currentQualityLevel = 2;
+    } else if (processors >= 4 && memory >= 2048) {
+        currentQualityLevel = 1;
+    } else {
+        currentQualityLevel = 0;
+        isLowPerformanceMode = true;
+    }
+    engine::EngineSettings::SetQualityLevel(currentQualityLevel, true);
+    Log::Info("Device optimization: Processors=" + std::to_string(processors) + ", Memory=" + std::to_string(memory) +
+              "MB, Quality=" + std::to_string(currentQualityLevel));
+}
+
+void LevelManager::OptimizeRenderingSettings() {
+    using engine::EngineSetting;
+    using engine::EngineSettings;
+    const bool low = isLowPerformanceMode;
+    EngineSettings::Set(EngineSetting::ShadowDistance, low ? 15.0 : 25.0);
+    EngineSettings::Set(EngineSetting::ShadowResolution,
+                        low ? engine::ShadowResolution::Low : engine::ShadowResolution::Medium);
+    EngineSettings::Set(EngineSetting::GlobalTextureMipmapLimit, low ? 1 : 0);
+    EngineSettings::Set(EngineSetting::AntiAliasing, low ? 0 : 2);
+    EngineSettings::Set(EngineSetting::LodBias, low ? 0.3 : 0.5);
+    EngineSettings::Set(EngineSetting::ParticleRaycastBudget, low ? 4 : 8);
+    EngineSettings::Set(EngineSetting::SoftParticles, !low);
+    EngineSettings::Set(EngineSetting::RealtimeReflectionProbes, !low);
+    EngineSettings::Set(EngineSetting::BillboardsFaceCameraPosition, !low);
+}
+
+void LevelManager::CheckFPS(float dt) {
+    // A frame without game time (paused, a dialog open, the result screen) has no
+    // rate: counting it would make the next reading 0 / 0.
+    const float scale = engine::Time::TimeScale();
+    if (!(dt > 0) || !(scale > 0)) return;
+    fpsAccumulator += scale / dt;
+    ++frameCount;
+    fpsUpdateTimer += dt;
+    if (fpsUpdateTimer < fpsUpdateInterval) return;
+
+    currentFPS = fpsAccumulator / static_cast<float>(frameCount);
+    const engine::CultureInfo& culture = engine::CultureInfo::Current();
+    if (fpsText) fpsText->SetText("FPS: " + culture.FormatGeneral(engine::RoundHalfToEven(currentFPS)));
+    if (currentFPS < static_cast<float>(lowFPSThreshold)) {
+        if (++lowFPSFrameCount > 9) {
+            const int32_t monsters = entityManager ? entityManager->GetActiveMonsterCount() : 0;
+            const int32_t level = playerCharacter ? playerCharacter->CurrentLevel() : 0;
+            Log::Warning("Low FPS detected: " + culture.FormatFixed(currentFPS, 1) + " FPS at time " +
+                         culture.FormatFixed(levelTime, 1) + "s. " + "Monsters: " + std::to_string(monsters) +
+                         ", " + "Player Level: " + std::to_string(level) + ", " +
+                         "Quality Level: " + std::to_string(currentQualityLevel));
+            lowFPSFrameCount = 0;
+        }
+    } else {
+        lowFPSFrameCount = 0;
+    }
+    fpsAccumulator = 0;
+    frameCount = 0;
+    fpsUpdateTimer = 0;
+}
+
+void LevelManager::CheckPerformanceAndAdjust(float dt) {
+    qualityAdjustmentTimer += dt;
+    lastPerformanceCheck += dt;
+    if (qualityAdjustmentTimer >= qualityAdjustmentInterval) {
+        AdjustQualityBasedOnPerformance();
+        qualityAdjustmentTimer = 0;
+    }
+    if (lastPerformanceCheck >= performanceCheckInterval) {
+        CheckLongTermPerformance();
+        lastPerformanceCheck = 0;
+    }
+}
+
+void LevelManager::AdjustQualityBasedOnPerformance() {
+    if (!enableDynamicQuality) return;
+    int step = 0;
+    if (currentFPS < static_cast<float>(androidLowFPSThreshold)) {
+        if (currentQualityLevel > 0) step = -1;
+    } else if (currentFPS > static_cast<float>(androidTargetFPS - 5)) {
+        if (currentQualityLevel <= 1) step = 1;
+    }
+    if (step == 0) return;
+    currentQualityLevel += step;
+    engine::EngineSettings::SetQualityLevel(currentQualityLevel, true);
+    OptimizeRenderingSettings();
+    const std::string level = std::to_string(currentQualityLevel);
+    const std::string fps = engine::CultureInfo::Current().FormatGeneral(currentFPS);
+    Log::Info(step < 0 ? "Reduced quality to level " + level + " due to low FPS: " + fps
+                       : "Increased quality to level " + level + " due to good FPS: " + fps);
+}
+
+void LevelManager::CheckLongTermPerformance() {
+    using engine::EngineSetting;
+    using engine::EngineSettings;
+    // Under its own cap the mode can read no more than the cap, never the target: it
+    // is left once the readings keep up with the cap (above 90 % of it), the same
+    // margin by which the uncapped mode is left against the target.
+    const int cap = EngineSettings::GetInt(EngineSetting::TargetFrameRate);
+    const bool capped = isLowPerformanceMode && cap > 0 && cap < androidTargetFPS;
+    const bool keepsUp = capped && currentFPS > 0.9f * static_cast<float>(cap);
+    if (!keepsUp && currentFPS < 0.8f * static_cast<float>(androidLowFPSThreshold)) {
+        isLowPerformanceMode = true;
+        EngineSettings::Set(EngineSetting::TargetFrameRate, LOW_PERFORMANCE_FPS);
+        OptimizeRenderingSettings();
+        Log::Info("Entering low performance mode - FPS target reduced to 30");
+    } else if (isLowPerformanceMode && (keepsUp || currentFPS > 0.9f * static_cast<float>(androidTargetFPS))) {
+        isLowPerformanceMode = false;
+        EngineSettings::Set(EngineSetting::TargetFrameRate, androidTargetFPS);
+        OptimizeRenderingSettings();
+        Log::Info("Exiting low performance mode - FPS target restored");
+    }
+}
+
 void LevelManager::Reflect(engine::Reflector& r) {
     r("levelBlueprints", levelBlueprints);
     r("playerCharacter", playerCharacter);
@@ -302,6 +445,16 @@ void LevelManager::Reflect(engine::Reflector& r) {
     r("hpBossNumber", hpBossNumber);
     r("notificationDialog", notificationDialog);
     r("notificationText", notificationText);
+    r("fpsText", fpsText);
+    r("fpsUpdateInterval", fpsUpdateInterval);
+    r("lowFPSThreshold", lowFPSThreshold);
+    r("enableAndroidOptimization", enableAndroidOptimization);
+    r("androidTargetFPS", androidTargetFPS);
+    r("androidLowFPSThreshold", androidLowFPSThreshold);
+    r("qualityAdjustmentInterval", qualityAdjustmentInterval);
+    r("enableDynamicQuality", enableDynamicQuality);
+    r("enableVSync", enableVSync);
+    r("enableMultithreadedRendering", enableMultithreadedRendering);
     r("maxMonstersOnScreen", maxMonstersOnScreen);
 }
 

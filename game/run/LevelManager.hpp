@@ -5,7 +5,10 @@
 // table up to the monster limit, brings the mini boss and the final boss with the boss
 // bar, drops chest batches, and ends the run once, in defeat or victory, banking the
 // run's coins and opening the result screen. The backend client's notices appear on
-// its in-run notice.
+// its in-run notice. It also carries the performance governor: a frame-rate meter
+// over half-second readings with a warning after ten low ones in a row, and on Android
+// the quality level by device, stepped by the readings, and a low-performance mode
+// with a 30 fps cap.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -89,7 +92,28 @@ public:
     engine::TextLabel* hpBossNumber = nullptr;
     DialogBox* notificationDialog = nullptr;
     engine::TextLabel* notificationText = nullptr;
+
+    // The performance governor's settings: the frame-rate meter runs everywhere, the
+    // quality tuning only on Android.
+    static constexpr int LOW_PERFORMANCE_FPS = 30;
+    engine::TextLabel* fpsText = nullptr;
+    float fpsUpdateInterval = 0.5f;
+    int32_t lowFPSThreshold = 30;
+    bool enableAndroidOptimization = true;
+    int32_t androidTargetFPS = 60;
+    int32_t androidLowFPSThreshold = 45;
+    float qualityAdjustmentInterval = 2;
+    bool enableDynamicQuality = true;
+    bool enableVSync = false;
+    bool enableMultithreadedRendering = true;
+
     int32_t maxMonstersOnScreen = 200;
+
+    // The governor's readings, for the HUD and for tests.
+    float CurrentFPS() const { return currentFPS; }
+    int32_t LowFPSFrameCount() const { return lowFPSFrameCount; }
+    int32_t CurrentQualityLevel() const { return currentQualityLevel; }
+    bool IsLowPerformanceMode() const { return isLowPerformanceMode; }
 
 private:
     void ReadPlayMode(const std::string& playMode);
@@ -102,6 +126,16 @@ private:
     // Time stops, the sound plays, the coins are banked and saved, the result opens.
     void EndRun(bool victory, engine::AudioSource* sound);
     void DropBoss(Monster* boss);
+
+    // The performance governor.
+    static bool OnAndroid();
+    void InitializeAndroidOptimizations();
+    void CheckFPS(float dt);
+    void CheckPerformanceAndAdjust(float dt);
+    void SetOptimalQualityLevel();
+    void OptimizeRenderingSettings();
+    void AdjustQualityBasedOnPerformance();
+    void CheckLongTermPerformance();
 
     LevelBlueprint* levelBlueprint = nullptr;
     float levelTime = 0;
@@ -119,6 +153,18 @@ private:
     GameOverData healthCheckData;
     PlayGameData playGameData;
     float lastHealthCheckTime = 0;
+
+    // The performance governor's state.
+    float fpsAccumulator = 0;
+    int32_t frameCount = 0;
+    float fpsUpdateTimer = 0;
+    float currentFPS = 0;
+    int32_t lowFPSFrameCount = 0;
+    float qualityAdjustmentTimer = 0;
+    int32_t currentQualityLevel = 0;
+    bool isLowPerformanceMode = false;
+    float lastPerformanceCheck = 0;
+    float performanceCheckInterval = 5;
 
     std::string playMode;
     bool initialised = false;

@@ -44,10 +44,12 @@ void PlaygroundDirector::Begin(LevelBlueprint* levelBlueprint, EntityManager* ma
     timer = clock;
     if (background && character) background->Init(level ? level->backgroundTexture : nullptr, character->GetTransform());
     if (inventory) inventory->Init();
-    // The abilities before the character, so that the character's own values come
-    // after theirs in the registry; the dialog after both.
-    if (abilityManager) abilityManager->Init(level, entityManager, character, abilityManager);
+    // The field first, as in a run: setting it up empties its shot pools, and a
+    // starting weapon registers its own when the ability manager picks it. Then the
+    // abilities before the character, so that the character's own values come after
+    // theirs in the registry; the dialog after both.
     if (entityManager) entityManager->Init(level, character, inventory, stats, background, abilitySelectionDialog);
+    if (abilityManager) abilityManager->Init(level, entityManager, character, abilityManager);
     if (character) {
         character->abilitySelectionDialog = abilitySelectionDialog;
         character->Init(entityManager, abilityManager, stats, 0, 0, 0, 0);

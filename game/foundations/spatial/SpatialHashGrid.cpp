@@ -98,12 +98,19 @@ void SpatialHashGrid::UpdateClient(ISpatialHashGridClient* client) {
 }
 
 std::vector<ISpatialHashGridClient*> SpatialHashGrid::FindNearbyInRadius(Vector2 position, float radius) {
+    std::vector<ISpatialHashGridClient*> result;
+    FindNearbyInRadius(position, radius, result);
+    return result;
+}
+
+void SpatialHashGrid::FindNearbyInRadius(Vector2 position, float radius, std::vector<ISpatialHashGridClient*>& result) {
     const Vector2Int minCell = GetCellIndex(position.x - radius, position.y - radius);
     const Vector2Int maxCell = GetCellIndex(position.x + radius, position.y + radius);
-    std::vector<ISpatialHashGridClient*> result;
+    result.clear();
     const int32_t q = NextQueryId();
-    if (maxCell.x < minCell.x) return result;
-    // One allocation for the result: at most every client filed in the visited cells.
+    if (maxCell.x < minCell.x) return;
+    // At most one allocation for the result: at most every client filed in the
+    // visited cells.
     size_t filed = 0;
     for (int32_t x = minCell.x; x <= maxCell.x; ++x)
         for (int32_t y = minCell.y; y <= maxCell.y; ++y) filed += cells[static_cast<size_t>(CellToIndex(x, y))].size();
@@ -126,7 +133,6 @@ std::vector<ISpatialHashGridClient*> SpatialHashGrid::FindNearbyInRadius(Vector2
         }
     }
     result.resize(hits);
-    return result;
 }
 
 // The same walk as FindNearbyInRadius, keeping only the best so far: no list, so

@@ -29,6 +29,9 @@ public:
 
     // Every client whose centre is strictly within the radius, each once.
     std::vector<ISpatialHashGridClient*> FindNearbyInRadius(engine::Vector2 position, float radius);
+    // The same clients in the same order, into a list the caller keeps: once it has
+    // grown to the crowd, a query allocates nothing.
+    void FindNearbyInRadius(engine::Vector2 position, float radius, std::vector<ISpatialHashGridClient*>& result);
     // The nearest of those; of equally distant ones the first found. Null when none.
     ISpatialHashGridClient* FindClosestInRadius(engine::Vector2 position, float radius);
     // Every client filed in the cells the box covers, each once, without a distance test.

@@ -16,9 +16,15 @@
 #include "engine/render/Material.hpp"
 #include "game/abilities/Ability.hpp"
 #include "game/abilities/AbilityManager.hpp"
+#include "game/abilities/weapons/BazookaGunAbility.hpp"
 #include "game/abilities/weapons/BookAbility.hpp"
+#include "game/abilities/weapons/BoomerangAbility.hpp"
 #include "game/abilities/weapons/GarlicAbility.hpp"
+#include "game/abilities/weapons/GravityWellAbility.hpp"
 #include "game/abilities/weapons/MeleeAbility.hpp"
+#include "game/abilities/weapons/MolotovAbility.hpp"
+#include "game/abilities/weapons/ShurikenAbility.hpp"
+#include "game/abilities/weapons/ThrowableAbility.hpp"
 #include "game/abilities/AbilitySelectionDialog.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/MainCharacter.hpp"
@@ -157,30 +163,41 @@ TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
     for (const char* name : {"Iron Plate", "Ice Skates", "Blood Pact", "Regeneration"})
         EXPECT_TRUE(picked.count(name)) << name;
     // The blades carry damage, knockback and cooldown values, nothing that flies; the
-    // aura damage and knockback.
-    bool bladeOwned = false, auraOwned = false;
+    // aura damage and knockback; the shooters damage, speed, knockback and cooldown; the
+    // throwers damage, knockback, cooldown and a count.
+    bool bladeOwned = false, auraOwned = false, shooterOwned = false, throwerOwned = false,
+         areaOwned = false, countOwned = false;
     for (Ability* a : abilities->OwnedAbilities()) {
         bladeOwned = bladeOwned || dynamic_cast<MeleeAbility*>(a);
         auraOwned = auraOwned || dynamic_cast<GarlicAbility*>(a) || dynamic_cast<BookAbility*>(a);
+        shooterOwned = shooterOwned || dynamic_cast<ProjectileAbility*>(a);
+        throwerOwned = throwerOwned || dynamic_cast<ThrowableAbility*>(a) || dynamic_cast<BoomerangAbility*>(a);
+        // The aura, the books, the bazooka, the fire bottles and the wells have an area.
+        areaOwned = areaOwned || dynamic_cast<GarlicAbility*>(a) || dynamic_cast<BookAbility*>(a) ||
+                    dynamic_cast<BazookaGunAbility*>(a) || dynamic_cast<MolotovAbility*>(a) ||
+                    dynamic_cast<GravityWellAbility*>(a);
+        // The books, the guns, the stars and the throwers have a count.
+        countOwned = countOwned || dynamic_cast<BookAbility*>(a) || dynamic_cast<GunAbility*>(a) ||
+                     dynamic_cast<ShurikenAbility*>(a);
     }
-    if (!bladeOwned) {
+    countOwned = countOwned || throwerOwned;
+    if (!bladeOwned && !shooterOwned && !throwerOwned) {
         EXPECT_FALSE(picked.count("Hourglass"));
     }
     for (const char* name : {"Whetstone", "Heavy Fist"})
-        if (!bladeOwned && !auraOwned) {
+        if (!bladeOwned && !auraOwned && !shooterOwned && !throwerOwned) {
             EXPECT_FALSE(picked.count(name)) << name;
         }
-    // The aura and the books have an area.
-    if (!auraOwned) {
+    if (!areaOwned) {
         EXPECT_FALSE(picked.count("Wide Reach"));
     }
-    // The books alone have a count.
-    bool booksOwned = false;
-    for (Ability* a : abilities->OwnedAbilities()) booksOwned = booksOwned || dynamic_cast<BookAbility*>(a);
-    if (!booksOwned) {
+    if (!countOwned) {
         EXPECT_FALSE(picked.count("Twin Quiver"));
     }
-    EXPECT_FALSE(picked.count("Hawk Feather"));
+    // Only what flies has a speed.
+    if (!shooterOwned) {
+        EXPECT_FALSE(picked.count("Hawk Feather"));
+    }
     EXPECT_GE(abilities->abilityContainer.size(), 4u);
     EXPECT_GT(player->MovementSpeed()->Value(), player->Blueprint()->movespeed);
     for (const auto& e : log.Entries())
@@ -194,7 +211,7 @@ TEST(PlaygroundCaptureTest, TheLastFrameShowsFieldCharacterMonstersNumbersAndBar
     testing_support::TempDir dir;
     const std::string png = dir / "playground.png";
     // Coins are in the air only for moments: this seed's last frame catches some.
-    ASSERT_EQ(RunNocthar("--headless --scene playground --seed 3 --frames " + std::to_string(MINUTE) + " --capture " + png), 0);
+    ASSERT_EQ(RunNocthar("--headless --scene playground --seed 1 --frames " + std::to_string(MINUTE) + " --capture " + png), 0);
     Image img;
     ASSERT_TRUE(img.Load(png));
     ASSERT_EQ(img.w, 1280);

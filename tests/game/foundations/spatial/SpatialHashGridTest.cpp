@@ -184,6 +184,44 @@ TEST(SpatialHashGridTest, ClosestIsTheNearestOfTheRadiusListAndStampsTheSame) {
     }
 }
 
+// The kept-list form answers as the returning one, whatever the list held before,
+// and a list grown to the crowd is not grown again.
+TEST(SpatialHashGridTest, RadiusQueryIntoAKeptListMatchesTheReturnedListAndKeepsItsMemory) {
+    auto byReturn = TenByTen();
+    auto byKept = TenByTen();
+    std::vector<std::unique_ptr<TestClient>> a, b;
+    uint32_t seed = 777;
+    auto next = [&] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+    };
+    for (int i = 0; i < 40; ++i) {
+        const Vector2 p{next() * 10, next() * 10};
+        a.push_back(std::make_unique<TestClient>(p, Vector2{0.5f, 0.5f}));
+        b.push_back(std::make_unique<TestClient>(p, Vector2{0.5f, 0.5f}));
+        byReturn.InsertClient(a.back().get());
+        byKept.InsertClient(b.back().get());
+    }
+    std::vector<ISpatialHashGridClient*> kept(7, nullptr);  // stale entries must go
+    byKept.FindNearbyInRadius({5, 5}, 100, kept);
+    ASSERT_EQ(kept.size(), 40u);
+    const ISpatialHashGridClient* const* memory = kept.data();
+    for (int q = 0; q < 100; ++q) {
+        const Vector2 at{next() * 10, next() * 10};
+        const float radius = next() * 5;
+        const auto list = byReturn.FindNearbyInRadius(at, radius);
+        byKept.FindNearbyInRadius(at, radius, kept);
+        ASSERT_EQ(kept.size(), list.size()) << "query " << q;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const auto* want = static_cast<const TestClient*>(list[i]);
+            const auto* got = static_cast<const TestClient*>(kept[i]);
+            EXPECT_EQ(got->Position().x, want->Position().x) << "query " << q << " #" << i;
+            EXPECT_EQ(got->Position().y, want->Position().y) << "query " << q << " #" << i;
+        }
+    }
+    EXPECT_EQ(kept.data(), memory) << "no new memory once the list has held the crowd";
+}
+
 TEST(SpatialHashGridTest, FindNearbyReportsEveryClientOfTheCoveredCells) {
     auto g = TenByTen();
     TestClient a({0.5f, 0.5f}), wide({3, 3}, {2, 2}), away({8, 8});
