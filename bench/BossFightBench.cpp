@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -137,5 +138,7 @@ int main(int argc, char** argv) {
     }
     std::printf("targets: 0 allocations a frame\n");
     engine::Application::Reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
     return 0;
 }
