@@ -12,6 +12,7 @@
 #include "engine/render/Graphics.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
+#include "game/abilities/AbilitySelectionDialog.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/MainCharacter.hpp"
 #include "game/battle/monsters/BossMonster.hpp"
@@ -41,10 +42,18 @@ protected:
         boss->Body()->SetPosition(p + engine::Vector2{3, 1});
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             Frame(FRAME);
+            DeclineOffers();
             bool any = false;
             for (const auto& a : boss->Abilities()) any |= a.Get() && a.Get()->Active();
             ASSERT_TRUE(any) << "frame " << i;
         }
+    }
+
+    // The boss's gem and chest level the player up on the way; the fight goes on only
+    // once the offer is declined, as a player would close it.
+    void DeclineOffers() {
+        auto* dialog = engine::SceneManager::FindObjectOfType<AbilitySelectionDialog>();
+        while (dialog && dialog->MenuOpen()) dialog->Close();
     }
 
     // Pixels of the frame drawn now in the boss's commonest colour: it is on screen.
