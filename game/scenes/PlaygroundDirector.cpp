@@ -24,6 +24,10 @@
 #include "game/battle/pickups/Inventory.hpp"
 #include "game/battle/pickups/InventorySlot.hpp"
 #include "game/foundations/items/CoinType.hpp"
+#include "game/foundations/spatial/SpatialHashGrid.hpp"
+#include "game/battle/pools/ChestPool.hpp"
+#include "game/battle/pools/DamageTextPool.hpp"
+#include "game/battle/pools/ExpGemPool.hpp"
 #include "game/battle/pools/MonsterPool.hpp"
 #include "game/run/GameTimer.hpp"
 #include "game/run/StatsManager.hpp"
@@ -144,6 +148,18 @@ void PlaygroundDirector::ReserveMonsters() {
     const int32_t share = (targetMonsters + groups - 1) / groups;
     for (int32_t g = 0; g < groups; ++g)
         if (MonsterPool* pool = entityManager->GetMonsterPool(g)) pool->Prewarm(share + (share + 3) / 4);
+    if (SpatialHashGrid* grid = entityManager->Grid()) grid->ReserveClients(static_cast<size_t>(targetMonsters));
+    // What the crowd drops, shows and fires comes out of pools too: made now in
+    // proportion to it (with room for the bursts of a crowd that dies together), so
+    // that the field does not make them when it first needs them.
+    fieldPools.clear();
+    entityManager->GetGameObject()->GetComponentsInChildren<Pool>(fieldPools, true);
+    for (Pool* pool : fieldPools) {
+        if (dynamic_cast<MonsterPool*>(pool) || dynamic_cast<ChestPool*>(pool)) continue;
+        const bool dropped = dynamic_cast<ExpGemPool*>(pool) || dynamic_cast<DamageTextPool*>(pool);
+        pool->Prewarm(dropped ? targetMonsters / DROPPED_SHARE : targetMonsters / FIRED_SHARE + FIRED_MINIMUM);
+    }
+    fieldPools.clear();
 }
 
 void PlaygroundDirector::SpawnMonsters() {

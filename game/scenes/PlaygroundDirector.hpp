@@ -36,6 +36,7 @@ class StatsManager;
 class GameTimer;
 class Inventory;
 class Collectable;
+class Pool;
 
 class PlaygroundDirector : public engine::Component {
 public:
@@ -91,6 +92,11 @@ private:
     engine::Vector2 ScriptedPath() const;
     void SpawnMonsters();
     void ReserveMonsters();
+    // The pools of what the crowd drops or shows get one element for every
+    // DROPPED_SHARE monsters, those of what it fires one for every FIRED_SHARE.
+    static constexpr int32_t DROPPED_SHARE = 2;
+    static constexpr int32_t FIRED_SHARE = 8;
+    static constexpr int32_t FIRED_MINIMUM = 8;
     void Strike();
     void ScriptedLevelUps();
     void BindInventory();
@@ -147,6 +153,7 @@ private:
     std::vector<int32_t> spawnedByGroup;
     std::vector<int32_t> livingByGroup;
     std::vector<Monster*> struck;  // kept to walk without allocating
+    std::vector<Pool*> fieldPools;  // scratch of ReserveMonsters
 };
 
 }  // namespace Nocthar
