@@ -92,11 +92,12 @@ private:
     engine::Vector2 ScriptedPath() const;
     void SpawnMonsters();
     void ReserveMonsters();
+    void ReserveField();
     // The pools of what the crowd drops or shows get one element for every
     // DROPPED_SHARE monsters, those of what it fires one for every FIRED_SHARE.
     static constexpr int32_t DROPPED_SHARE = 2;
-    static constexpr int32_t FIRED_SHARE = 8;
-    static constexpr int32_t FIRED_MINIMUM = 8;
+    static constexpr int32_t FIRED_SHARE = 4;
+    static constexpr int32_t FIRED_MINIMUM = 16;
     void Strike();
     void ScriptedLevelUps();
     void BindInventory();
@@ -141,6 +142,7 @@ private:
     float strikeClock = 0;
     float runTime = 0;
     int32_t reservedFor = 0;  // the target the monster pools were filled for
+    int32_t fieldReservedFor = 0;  // the target the other pools were filled for
     int32_t spawned = 0;
     int32_t strikes = 0;
     float lootClock = 0;
@@ -153,7 +155,7 @@ private:
     std::vector<int32_t> spawnedByGroup;
     std::vector<int32_t> livingByGroup;
     std::vector<Monster*> struck;  // kept to walk without allocating
-    std::vector<Pool*> fieldPools;  // scratch of ReserveMonsters
+    std::vector<Pool*> fieldPools;  // scratch of ReserveField
 };
 
 }  // namespace Nocthar
