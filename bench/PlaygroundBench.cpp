@@ -1,8 +1,10 @@
 // The battle playground's simulated frame (every hook, routine and physics step of the
 // scene, nothing drawn) with 200, 1,000 and 2,000 living monsters that keep dying and
-// coming back from their pools, against a bare Box2D world of the same bodies stepped
-// in the same run. One physics step per frame (frames of 0.02 s), so a frame of each
-// compares with a step of the other. Killed monsters drop gems, coins hop out near the
+// coming back from their pools, against bare Box2D worlds stepped in the same run: the
+// crowd alone (monsters and character), and a copy of every body of the engine's world
+// (pick-ups, shots and throws in flight too), the same bodies the engine steps. One
+// physics step per frame (frames of 0.02 s), so a frame of each compares with a step
+// of the others. Killed monsters drop gems, coins hop out near the
 // character, and a magnet every two seconds collects the field. Prints p50, p99 and the
 // worst frame, the heap allocations of the measured frames after the warm-up, the
 // frames a level-up dialog held paused (none is wanted), and where the engine's frame
@@ -13,6 +15,7 @@
 // NOCTHAR_TRACE_ALLOCATIONS=N in the environment prints the call stacks of the first N
 // allocations of the measured frames to stderr.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -27,8 +30,12 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/physics/Physics2D.hpp"
+#include "engine/physics/PhysicsBody.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "game/battle/EntityManager.hpp"
+#include "engine/core/GameObject.hpp"
 #include "game/battle/MainCharacter.hpp"
 #include "game/battle/monsters/Monster.hpp"
 
@@ -180,9 +187,98 @@ private:
     bool mirrored_ = false;
 };
 
+// Every body of the engine's world in Box2D alone, copied as it stands at the start of
+// each measured slice: the crowd and the character as in BareWorld, and also the
+// pick-ups, shots, throws and boomerangs in flight and the static bodies, with their
+// shapes, masses, drags and speeds, and the layers' matrix as category and mask bits.
+// The monsters chase and the character moves as in BareWorld; everything else keeps
+// its speed. This is the same world the engine steps, without the engine.
+class CopyWorld {
+public:
+    CopyWorld() : world_(b2Vec2(0, 0)) {
+        for (int a = 0; a < 32; ++a)
+            for (int b = 0; b < 32; ++b)
+                if (!engine::Physics2D::GetIgnoreLayerCollision(a, b)) masks_[static_cast<size_t>(a)] |= 1u << b;
+    }
+    void Mirror(b2World& from) {
+        for (b2Body* b = world_.GetBodyList(); b;) {
+            b2Body* next = b->GetNext();
+            world_.DestroyBody(b);
+            b = next;
+        }
+        chasers_.clear();
+        player_ = nullptr;
+        for (b2Body* e = from.GetBodyList(); e; e = e->GetNext()) {
+            b2BodyDef def;
+            def.type = e->GetType();
+            def.position = e->GetPosition();
+            def.angle = e->GetAngle();
+            def.linearVelocity = e->GetLinearVelocity();
+            def.angularVelocity = e->GetAngularVelocity();
+            def.linearDamping = e->GetLinearDamping();
+            def.angularDamping = e->GetAngularDamping();
+            def.fixedRotation = e->IsFixedRotation();
+            def.bullet = e->IsBullet();
+            def.awake = e->IsAwake();
+            def.enabled = e->IsEnabled();
+            b2Body* b = world_.CreateBody(&def);
+            for (b2Fixture* f = e->GetFixtureList(); f; f = f->GetNext()) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.density = f->GetDensity();
+                fd.friction = f->GetFriction();
+                fd.restitution = f->GetRestitution();
+                fd.isSensor = f->IsSensor();
+                const auto* c = reinterpret_cast<const engine::Collider2D*>(f->GetUserData().pointer);
+                const int layer = c ? c->GetGameObject()->Layer() : 0;
+                fd.filter.categoryBits = static_cast<uint16_t>(1u << (layer % 16));
+                fd.filter.maskBits = 0;
+                for (int other = 0; other < 16; ++other)
+                    if (masks_[static_cast<size_t>(layer)] & (1u << other)) fd.filter.maskBits |= static_cast<uint16_t>(1u << other);
+                b->CreateFixture(&fd);
+            }
+            if (def.type == b2_dynamicBody) {
+                b2MassData md;
+                e->GetMassData(&md);
+                b->SetMassData(&md);
+            }
+            const auto* pb = reinterpret_cast<const engine::PhysicsBody*>(e->GetUserData().pointer);
+            const engine::GameObject* o = pb ? pb->object : nullptr;
+            if (o && o->GetComponent<Nocthar::Monster>()) chasers_.push_back(b);
+            if (o && o->GetComponent<Nocthar::MainCharacter>()) player_ = b;
+        }
+    }
+    void Step() {
+        const float t = static_cast<float>(step_++) * DT;
+        if (player_) {
+            const bool standing = std::fmod(t, 10.0f) >= 8.0f;
+            b2Vec2 stick = standing ? b2Vec2(0, 0) : b2Vec2(std::cos(0.6f * t) + 0.35f, std::sin(0.6f * t));
+            if (!standing) stick.Normalize();
+            player_->SetLinearVelocity(player_->GetLinearVelocity() + DT * 40.0f * stick);
+        }
+        const b2Vec2 p = player_ ? player_->GetPosition() : b2Vec2(0, 0);
+        for (b2Body* b : chasers_) {
+            b2Vec2 d = p - b->GetPosition();
+            const float len = d.Length();
+            if (len > 1e-5f) d *= 1.0f / len;
+            b->SetLinearVelocity(b->GetLinearVelocity() + (ACCELERATION * DT) * d);
+        }
+        world_.Step(DT, engine::PhysicsWorld::VELOCITY_ITERATIONS, engine::PhysicsWorld::POSITION_ITERATIONS);
+    }
+    int Bodies() const { return world_.GetBodyCount(); }
+
+private:
+    b2World world_;
+    std::array<uint32_t, 32> masks_{};
+    std::vector<b2Body*> chasers_;
+    b2Body* player_ = nullptr;
+    int step_ = 0;
+};
+
 struct Result {
     int monsters;
-    Stats engineFrame, bareStep;
+    Stats engineFrame, bareStep, copyStep;
+    int copyBodies;
     // Medians of the engine's physics step parts and of the rest of the frame.
     double sync, world, contacts, delivery, rest;
     double allocationsPerFrame;
@@ -195,13 +291,15 @@ Result Run(int monsters) {
     bench::PlaygroundScenario scene;
     if (!scene.Load(monsters)) std::exit(1);
     BareWorld bare(monsters, scene.strikeTargets, bench::PlaygroundScenario::STRIKE_RADIUS);
+    CopyWorld copy;
     for (int i = 0; i < WARMUP; ++i) {
         scene.BeforeFrame();
         engine::Application::RunFrame(DT);
         bare.Step();
     }
-    std::vector<double> engineMs, bareMs, syncMs, worldMs, contactsMs, deliveryMs, restMs;
-    for (auto* v : {&engineMs, &bareMs, &syncMs, &worldMs, &contactsMs, &deliveryMs, &restMs})
+    std::vector<double> engineMs, bareMs, copyMs, syncMs, worldMs, contactsMs, deliveryMs, restMs;
+    int copyBodies = 0;
+    for (auto* v : {&engineMs, &bareMs, &copyMs, &syncMs, &worldMs, &contactsMs, &deliveryMs, &restMs})
         v->reserve(static_cast<size_t>(MEASURED));
     const int killsBefore = scene.stats->MonstersKilled();
     uint64_t allocations = 0;
@@ -220,6 +318,15 @@ Result Run(int monsters) {
             const auto a = Clock::now();
             bare.Step();
             bareMs.push_back(Ms(a, Clock::now()));
+        }
+        copy.Mirror(engine::PhysicsWorld::Instance().World());
+        copyBodies = std::max(copyBodies, copy.Bodies());
+        copy.Step();
+        copy.Step();
+        for (int i = 0; i < SLICE; ++i) {
+            const auto a = Clock::now();
+            copy.Step();
+            copyMs.push_back(Ms(a, Clock::now()));
         }
         for (int i = 0; i < SLICE; ++i) {
             const uint64_t before = bench::AllocationCount();
@@ -244,6 +351,8 @@ Result Run(int monsters) {
     r.monsters = monsters;
     r.engineFrame = Summarise(engineMs);
     r.bareStep = Summarise(bareMs);
+    r.copyStep = Summarise(copyMs);
+    r.copyBodies = copyBodies;
     r.sync = Median(syncMs);
     r.world = Median(worldMs);
     r.contacts = Median(contactsMs);
@@ -271,19 +380,20 @@ int main(int argc, char** argv) {
 
     std::printf("playground frame (logic and physics, no drawing) against a bare Box2D step, %d warm-up and %d measured frames\n",
                 WARMUP, MEASURED);
-    std::printf("%9s %8s | %23s | %23s | %9s | %11s %7s %6s %6s | %39s\n", "monsters", "living",
-                "engine p50 / p99 / worst ms", "bare p50 / p99 / worst ms", "p50 ratio", "alloc/frame", "kills", "made",
-                "paused", "p50 ms: sync world contacts delivery rest");
+    std::printf("%9s %8s | %23s | %23s | %23s %6s | %11s | %11s %7s %6s %6s | %39s\n", "monsters", "living",
+                "engine p50 / p99 / worst ms", "bare crowd p50/p99/worst", "bare copy p50/p99/worst", "bodies",
+                "p50 ratio crowd copy", "alloc/frame", "kills", "made", "paused", "p50 ms: sync world contacts delivery rest");
     std::vector<int> counts = {200, 1000, 2000};
     if (argc > 3) counts = {std::atoi(argv[3])};
     for (int n : counts) {
         const Result r = Run(n);
-        std::printf("%9d %8d | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %9.2f | %11.2f %7d %6d %6d | %7.3f %5.3f %8.3f %8.3f %5.3f\n",
+        std::printf("%9d %8d | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f %6d | %5.2f %5.2f | %11.2f %7d %6d %6d | %7.3f %5.3f %8.3f %8.3f %5.3f\n",
                     r.monsters, r.living, r.engineFrame.p50, r.engineFrame.p99, r.engineFrame.worst, r.bareStep.p50,
-                    r.bareStep.p99, r.bareStep.worst, r.engineFrame.p50 / r.bareStep.p50, r.allocationsPerFrame, r.kills,
-                    r.pooled, r.paused, r.sync, r.world, r.contacts, r.delivery, r.rest);
+                    r.bareStep.p99, r.bareStep.worst, r.copyStep.p50, r.copyStep.p99, r.copyStep.worst, r.copyBodies,
+                    r.engineFrame.p50 / r.bareStep.p50, r.engineFrame.p50 / r.copyStep.p50, r.allocationsPerFrame,
+                    r.kills, r.pooled, r.paused, r.sync, r.world, r.contacts, r.delivery, r.rest);
     }
-    std::printf("targets: at most 1 ms a frame at 200 monsters; at 2,000 at most 2.0x the bare step; 0 allocations a frame\n");
+    std::printf("targets: at most 1 ms a frame at 200 monsters; at 2,000 at most 2.0x the bare step of the same bodies (the copy); 0 allocations a frame\n");
     engine::Application::Reset();
     return 0;
 }
