@@ -1,16 +1,21 @@
 // The battle playground's simulated frame (every hook, routine and physics step of the
 // scene, nothing drawn) with 200, 1,000 and 2,000 living monsters that keep dying and
-// coming back from their pools, against a bare Box2D world of the same bodies stepped
-// in the same run. One physics step per frame (frames of 0.02 s), so a frame of each
-// compares with a step of the other. Killed monsters drop gems, coins hop out near the
+// coming back from their pools, against bare Box2D worlds stepped in the same run: the
+// crowd alone (monsters and character), and a copy of every body of the engine's world
+// (pick-ups, shots and throws in flight too), the same bodies the engine steps. One
+// physics step per frame (frames of 0.02 s), so a frame of each compares with a step
+// of the others. Killed monsters drop gems, coins hop out near the
 // character, and a magnet every two seconds collects the field. Prints p50, p99 and the
-// worst frame, and the heap allocations of the measured frames after the warm-up.
+// worst frame, the heap allocations of the measured frames after the warm-up, the
+// frames a level-up dialog held paused (none is wanted), and where the engine's frame
+// goes: its physics step's parts and the rest (hooks and routines).
 //
 //   bench_PlaygroundBench [warm-up frames] [measured frames] [monsters]
 //
 // NOCTHAR_TRACE_ALLOCATIONS=N in the environment prints the call stacks of the first N
 // allocations of the measured frames to stderr.
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -20,27 +25,25 @@
 #include <box2d/box2d.h>
 
 #include "support/AllocationCounter.hpp"
+#include "support/PlaygroundScenario.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
-#include "engine/core/SceneManager.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/physics/Physics2D.hpp"
+#include "engine/physics/PhysicsBody.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "game/battle/EntityManager.hpp"
+#include "engine/core/GameObject.hpp"
 #include "game/battle/MainCharacter.hpp"
 #include "game/battle/monsters/Monster.hpp"
-#include "game/battle/pools/MonsterPool.hpp"
-#include "game/run/StatsManager.hpp"
-#include "game/scenes/PlaygroundDirector.hpp"
-#include "game/scenes/PlaygroundScene.hpp"
 
 namespace {
 
 int WARMUP = 3000;
 int MEASURED = 1000;
 constexpr int SLICE = 20;
-// Every two seconds a magnet pulls in every gem and coin on the field: the gems that
-// kills drop away from the character are collected too, so their number levels off.
-constexpr int MAGNET_FRAMES = 100;
 constexpr float DT = 0.02f;
 // As the playground's content: legs, hitbox, speed and acceleration of a monster.
 constexpr float LEGS_RADIUS = 0.27f;
@@ -184,61 +187,131 @@ private:
     bool mirrored_ = false;
 };
 
-struct Result {
-    int monsters;
-    Stats engineFrame, bareStep;
-    double allocationsPerFrame;
-    int living, kills, pooled;
+// Every body of the engine's world in Box2D alone, copied as it stands at the start of
+// each measured slice: the crowd and the character as in BareWorld, and also the
+// pick-ups, shots, throws and boomerangs in flight and the static bodies, with their
+// shapes, masses, drags and speeds, and the layers' matrix as category and mask bits.
+// The monsters chase and the character moves as in BareWorld; everything else keeps
+// its speed. This is the same world the engine steps, without the engine.
+class CopyWorld {
+public:
+    CopyWorld() : world_(b2Vec2(0, 0)) {
+        for (int a = 0; a < 32; ++a)
+            for (int b = 0; b < 32; ++b)
+                if (!engine::Physics2D::GetIgnoreLayerCollision(a, b)) masks_[static_cast<size_t>(a)] |= 1u << b;
+    }
+    void Mirror(b2World& from) {
+        for (b2Body* b = world_.GetBodyList(); b;) {
+            b2Body* next = b->GetNext();
+            world_.DestroyBody(b);
+            b = next;
+        }
+        chasers_.clear();
+        player_ = nullptr;
+        for (b2Body* e = from.GetBodyList(); e; e = e->GetNext()) {
+            b2BodyDef def;
+            def.type = e->GetType();
+            def.position = e->GetPosition();
+            def.angle = e->GetAngle();
+            def.linearVelocity = e->GetLinearVelocity();
+            def.angularVelocity = e->GetAngularVelocity();
+            def.linearDamping = e->GetLinearDamping();
+            def.angularDamping = e->GetAngularDamping();
+            def.fixedRotation = e->IsFixedRotation();
+            def.bullet = e->IsBullet();
+            def.awake = e->IsAwake();
+            def.enabled = e->IsEnabled();
+            b2Body* b = world_.CreateBody(&def);
+            for (b2Fixture* f = e->GetFixtureList(); f; f = f->GetNext()) {
+                b2FixtureDef fd;
+                fd.shape = f->GetShape();
+                fd.density = f->GetDensity();
+                fd.friction = f->GetFriction();
+                fd.restitution = f->GetRestitution();
+                fd.isSensor = f->IsSensor();
+                const auto* c = reinterpret_cast<const engine::Collider2D*>(f->GetUserData().pointer);
+                const int layer = c ? c->GetGameObject()->Layer() : 0;
+                fd.filter.categoryBits = static_cast<uint16_t>(1u << (layer % 16));
+                fd.filter.maskBits = 0;
+                for (int other = 0; other < 16; ++other)
+                    if (masks_[static_cast<size_t>(layer)] & (1u << other)) fd.filter.maskBits |= static_cast<uint16_t>(1u << other);
+                b->CreateFixture(&fd);
+            }
+            if (def.type == b2_dynamicBody) {
+                b2MassData md;
+                e->GetMassData(&md);
+                b->SetMassData(&md);
+            }
+            const auto* pb = reinterpret_cast<const engine::PhysicsBody*>(e->GetUserData().pointer);
+            const engine::GameObject* o = pb ? pb->object : nullptr;
+            if (o && o->GetComponent<Nocthar::Monster>()) chasers_.push_back(b);
+            if (o && o->GetComponent<Nocthar::MainCharacter>()) player_ = b;
+        }
+    }
+    void Step() {
+        const float t = static_cast<float>(step_++) * DT;
+        if (player_) {
+            const bool standing = std::fmod(t, 10.0f) >= 8.0f;
+            b2Vec2 stick = standing ? b2Vec2(0, 0) : b2Vec2(std::cos(0.6f * t) + 0.35f, std::sin(0.6f * t));
+            if (!standing) stick.Normalize();
+            player_->SetLinearVelocity(player_->GetLinearVelocity() + DT * 40.0f * stick);
+        }
+        const b2Vec2 p = player_ ? player_->GetPosition() : b2Vec2(0, 0);
+        for (b2Body* b : chasers_) {
+            b2Vec2 d = p - b->GetPosition();
+            const float len = d.Length();
+            if (len > 1e-5f) d *= 1.0f / len;
+            b->SetLinearVelocity(b->GetLinearVelocity() + (ACCELERATION * DT) * d);
+        }
+        world_.Step(DT, engine::PhysicsWorld::VELOCITY_ITERATIONS, engine::PhysicsWorld::POSITION_ITERATIONS);
+    }
+    int Bodies() const { return world_.GetBodyCount(); }
+
+private:
+    b2World world_;
+    std::array<uint32_t, 32> masks_{};
+    std::vector<b2Body*> chasers_;
+    b2Body* player_ = nullptr;
+    int step_ = 0;
 };
 
-Result Run(int monsters) {
-    engine::Application::Reset();
-    engine::Random::Seed(11);
-    const int index = engine::SceneManager::BuildIndexOf(Nocthar::PlaygroundScene::NAME);
-    if (index < 0 || !engine::SceneManager::LoadSceneNow(index)) {
-        std::fprintf(stderr, "the playground scene does not load\n");
-        std::exit(1);
-    }
-    auto* director = engine::SceneManager::FindObjectOfType<Nocthar::PlaygroundDirector>();
-    auto* manager = engine::SceneManager::FindObjectOfType<Nocthar::EntityManager>();
-    auto* stats = engine::SceneManager::FindObjectOfType<Nocthar::StatsManager>();
-    auto* player = engine::SceneManager::FindObjectOfType<Nocthar::MainCharacter>();
-    // The field fills at once and keeps its number; the beat kills the nearest ones,
-    // more of them in a bigger crowd. The character cannot die: the frame stays the
-    // same kind of frame to the end.
-    const int targets = std::max(3, monsters / 50);
-    const float radius = 5.5f;
-    director->SetTargetMonsters(monsters);
-    director->SetSpawnsPerSecond(0);
-    director->SetHitSound(nullptr);
-    director->SetLootInterval(0);  // chest loot is made and destroyed, not pooled
-    director->SetDirectMovement(true);
-    director->SetStrike(0.1f, radius, targets);
-    player->GainHealth(0);
+struct Result {
+    int monsters;
+    Stats engineFrame, bareStep, copyStep;
+    int copyBodies;
+    // Medians of the engine's physics step parts and of the rest of the frame.
+    double sync, world, contacts, delivery, rest;
+    double allocationsPerFrame;
+    int living, kills, pooled, paused;
+};
 
-    BareWorld bare(monsters, targets, radius);
-    int frame = 0;
-    const auto magnet = [&] {
-        if (++frame % MAGNET_FRAMES == 0) manager->CollectAllCoinsAndGems();
-    };
+double Median(std::vector<double> v) { return Summarise(std::move(v)).p50; }
+
+Result Run(int monsters) {
+    bench::PlaygroundScenario scene;
+    if (!scene.Load(monsters)) std::exit(1);
+    BareWorld bare(monsters, scene.strikeTargets, bench::PlaygroundScenario::STRIKE_RADIUS);
+    CopyWorld copy;
     for (int i = 0; i < WARMUP; ++i) {
-        if (player->CurrentHealth() < player->MaxHealth() * 0.5f) player->GainHealth(player->MaxHealth());
-        magnet();
+        scene.BeforeFrame();
         engine::Application::RunFrame(DT);
         bare.Step();
     }
-    std::vector<double> engineMs, bareMs;
-    engineMs.reserve(static_cast<size_t>(MEASURED));
-    bareMs.reserve(static_cast<size_t>(MEASURED));
-    const int killsBefore = stats->MonstersKilled();
+    std::vector<double> engineMs, bareMs, copyMs, syncMs, worldMs, contactsMs, deliveryMs, restMs;
+    int copyBodies = 0;
+    for (auto* v : {&engineMs, &bareMs, &copyMs, &syncMs, &worldMs, &contactsMs, &deliveryMs, &restMs})
+        v->reserve(static_cast<size_t>(MEASURED));
+    const int killsBefore = scene.stats->MonstersKilled();
     uint64_t allocations = 0;
+    int paused = 0;
     const char* trace = std::getenv("NOCTHAR_TRACE_ALLOCATIONS");
     const int traceLimit = trace ? std::atoi(trace) : 0;
     bench::TraceAllocations(false, traceLimit);
+    const engine::PhysicsWorld& physics = engine::PhysicsWorld::Instance();
     for (int done = 0; done < MEASURED; done += SLICE) {
         // The bare world takes the crowd as it stands, settles its new contacts over
         // two untimed steps, then steps a slice.
-        bare.Mirror(*manager, *player);
+        bare.Mirror(*scene.manager, *scene.player);
         bare.Step();
         bare.Step();
         for (int i = 0; i < SLICE; ++i) {
@@ -246,28 +319,51 @@ Result Run(int monsters) {
             bare.Step();
             bareMs.push_back(Ms(a, Clock::now()));
         }
+        copy.Mirror(engine::PhysicsWorld::Instance().World());
+        copyBodies = std::max(copyBodies, copy.Bodies());
+        copy.Step();
+        copy.Step();
         for (int i = 0; i < SLICE; ++i) {
-            if (player->CurrentHealth() < player->MaxHealth() * 0.5f) player->GainHealth(player->MaxHealth());
+            const auto a = Clock::now();
+            copy.Step();
+            copyMs.push_back(Ms(a, Clock::now()));
+        }
+        for (int i = 0; i < SLICE; ++i) {
             const uint64_t before = bench::AllocationCount();
             if (traceLimit > 0) bench::TraceAllocations(true);
             const auto a = Clock::now();
-            magnet();
+            scene.BeforeFrame();
             engine::Application::RunFrame(DT);
             const auto b = Clock::now();
             bench::TraceAllocations(false);
             allocations += bench::AllocationCount() - before;
+            if (bench::PlaygroundScenario::Paused()) ++paused;
             engineMs.push_back(Ms(a, b));
+            const engine::PhysicsStepTimes& t = physics.LastStepTimes();
+            syncMs.push_back(t.sync * 1000);
+            worldMs.push_back(t.world * 1000);
+            contactsMs.push_back(t.contacts * 1000);
+            deliveryMs.push_back(t.delivery * 1000);
+            restMs.push_back(engineMs.back() - (t.sync + t.world + t.contacts + t.delivery) * 1000);
         }
     }
     Result r;
     r.monsters = monsters;
     r.engineFrame = Summarise(engineMs);
     r.bareStep = Summarise(bareMs);
+    r.copyStep = Summarise(copyMs);
+    r.copyBodies = copyBodies;
+    r.sync = Median(syncMs);
+    r.world = Median(worldMs);
+    r.contacts = Median(contactsMs);
+    r.delivery = Median(deliveryMs);
+    r.rest = Median(restMs);
     r.allocationsPerFrame = static_cast<double>(allocations) / static_cast<double>(engineMs.size());
-    r.living = manager->GetActiveMonsterCount();
-    r.kills = stats->MonstersKilled() - killsBefore;
-    r.pooled = 0;
-    for (int i = 0; manager->GetMonsterPool(i); ++i) r.pooled += manager->GetMonsterPool(i)->CountAll();
+    r.living = scene.manager->GetActiveMonsterCount();
+    r.kills = scene.stats->MonstersKilled() - killsBefore;
+    r.pooled = scene.Pooled();
+    r.paused = paused;
+    if (std::getenv("NOCTHAR_POOL_SIZES")) scene.PrintPools(stderr);
     return r;
 }
 
@@ -284,17 +380,20 @@ int main(int argc, char** argv) {
 
     std::printf("playground frame (logic and physics, no drawing) against a bare Box2D step, %d warm-up and %d measured frames\n",
                 WARMUP, MEASURED);
-    std::printf("%9s %8s | %23s | %23s | %9s | %11s %7s %6s\n", "monsters", "living", "engine p50 / p99 / worst ms",
-                "bare p50 / p99 / worst ms", "p50 ratio", "alloc/frame", "kills", "made");
+    std::printf("%9s %8s | %23s | %23s | %23s %6s | %11s | %11s %7s %6s %6s | %39s\n", "monsters", "living",
+                "engine p50 / p99 / worst ms", "bare crowd p50/p99/worst", "bare copy p50/p99/worst", "bodies",
+                "p50 ratio crowd copy", "alloc/frame", "kills", "made", "paused", "p50 ms: sync world contacts delivery rest");
     std::vector<int> counts = {200, 1000, 2000};
     if (argc > 3) counts = {std::atoi(argv[3])};
     for (int n : counts) {
         const Result r = Run(n);
-        std::printf("%9d %8d | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %9.2f | %11.2f %7d %6d\n", r.monsters, r.living,
-                    r.engineFrame.p50, r.engineFrame.p99, r.engineFrame.worst, r.bareStep.p50, r.bareStep.p99,
-                    r.bareStep.worst, r.engineFrame.p50 / r.bareStep.p50, r.allocationsPerFrame, r.kills, r.pooled);
+        std::printf("%9d %8d | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f %6d | %5.2f %5.2f | %11.2f %7d %6d %6d | %7.3f %5.3f %8.3f %8.3f %5.3f\n",
+                    r.monsters, r.living, r.engineFrame.p50, r.engineFrame.p99, r.engineFrame.worst, r.bareStep.p50,
+                    r.bareStep.p99, r.bareStep.worst, r.copyStep.p50, r.copyStep.p99, r.copyStep.worst, r.copyBodies,
+                    r.engineFrame.p50 / r.bareStep.p50, r.engineFrame.p50 / r.copyStep.p50, r.allocationsPerFrame,
+                    r.kills, r.pooled, r.paused, r.sync, r.world, r.contacts, r.delivery, r.rest);
     }
-    std::printf("targets: at most 1 ms a frame at 200 monsters; at 2,000 at most 2.0x the bare step; 0 allocations a frame\n");
+    std::printf("targets: at most 1 ms a frame at 200 monsters; at 2,000 at most 2.0x the bare step of the same bodies (the copy); 0 allocations a frame\n");
     engine::Application::Reset();
     return 0;
 }

@@ -108,6 +108,7 @@ std::unique_ptr<GameObject> GameObject::MakeDetached(std::string name) {
 void GameObject::AdoptDetached(std::unique_ptr<GameObject> child) {
     child->transform_->MarkDirty();
     child->parent_ = this;
+    child->transform_->CountPoseEdit();
     child->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
     ++childEdits_;
@@ -119,6 +120,7 @@ GameObject* GameObject::Place(std::unique_ptr<GameObject> detached, Transform* p
     if (parent) {
         GameObject* p = parent->GetGameObject();
         raw->parent_ = p;
+        raw->transform_->CountPoseEdit();
         raw->SetSceneRecursive(p->scene_);
         p->children_.push_back(std::move(detached));
         ++p->childEdits_;
@@ -196,7 +198,11 @@ void GameObject::PropagateToChildren(bool active) {
     }
 }
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) {
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped != layer_) ++layerEdits_;
+    layer_ = clamped;
+}
 
 GameObject* GameObject::Find(std::string_view path) const {
     const GameObject* cur = this;

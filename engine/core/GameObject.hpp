@@ -41,6 +41,9 @@ public:
 
     int Layer() const { return layer_; }
     void SetLayer(int layer);
+    // Counts layer changes of every object: the physics looks at the layers of its
+    // colliders again only when it moves on.
+    static uint64_t LayerEdits() { return layerEdits_; }
 
     Transform* GetTransform() const { return transform_; }
     Scene* GetScene() const { return scene_; }
@@ -177,6 +180,7 @@ private:
     int32_t destroySlot_ = -1;  // its place in the destruction queue, -1 when not queued
     uint32_t childEdits_ = 0;   // counts changes of children_, so a walk over them can tell
     int layer_ = 0;
+    static inline uint64_t layerEdits_ = 0;
     uint32_t refSlot_;          // its generation in ObjectSlots
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;

@@ -60,10 +60,16 @@ Transform* Transform::Parent() const {
 
 void Transform::MarkDirty() {
     dirty_ = true;
+    if (subtreeDirty_) return;
     for (const auto& child : GetGameObject()->children_) {
         Transform* t = child->transform_;
         if (!t->dirty_) t->MarkDirty();
     }
+    subtreeDirty_ = true;
+}
+
+void Transform::CountPoseEdit() {
+    for (Transform* t = this; t; t = t->Parent()) ++t->poseEdits_;
 }
 
 const Transform::World& Transform::Cached() const {
@@ -71,6 +77,7 @@ const Transform::World& Transform::Cached() const {
         const Affine local = Local(localPosition_, localRotation_, localScale_);
         if (const Transform* p = Parent()) {
             const World& up = p->Cached();
+            p->subtreeDirty_ = false;  // this one below it is clean from here on
             world_.matrix = Then(up.matrix, local);
             world_.rotation = up.rotation + localRotation_;
             world_.scale = Vector3::Scale(localScale_, up.scale);
@@ -92,15 +99,34 @@ Vector3 Transform::WorkOutPosition() const {
     return {m.tx, m.ty, m.tz};
 }
 
-void Transform::SetPosition(Vector3 world) {
+Vector3 Transform::LocalFor(Vector3 world) const {
     const Transform* p = Parent();
-    localPosition_ = p ? Inverse(p->Cached().matrix, world) : world;
+    return p ? Inverse(p->Cached().matrix, world) : world;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    const Vector3 local = LocalFor(world);
+    if (local.x != localPosition_.x || local.y != localPosition_.y) CountPoseEdit();
+    localPosition_ = local;
+    Moved();
+}
+
+void Transform::SetPositionFromBody(Vector3 world) {
+    localPosition_ = LocalFor(world);
     Moved();
 }
 
 float Transform::WorkOutRotation() const { return Parent() ? Cached().rotation : localRotation_; }
 
 void Transform::SetRotation(float worldDegrees) {
+    const Transform* p = Parent();
+    const float local = worldDegrees - (p ? p->Rotation() : 0.0f);
+    if (local != localRotation_) CountPoseEdit();
+    localRotation_ = local;
+    Moved();
+}
+
+void Transform::SetRotationFromBody(float worldDegrees) {
     const Transform* p = Parent();
     localRotation_ = worldDegrees - (p ? p->Rotation() : 0.0f);
     Moved();
@@ -140,6 +166,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         scene->AddRoot(std::move(owned));
     }
     MarkDirty();  // under new ancestors, even when already marked
+    CountPoseEdit();
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
@@ -167,6 +194,7 @@ void Transform::Reflect(Reflector& r) {
     r("position", localPosition_);
     r("rotation", localRotation_);
     r("scale", localScale_);
+    CountPoseEdit();
     Moved();  // a reader may have written them
 }
 

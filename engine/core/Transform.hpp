@@ -21,16 +21,19 @@ public:
 
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) {
+        if (p.x != localPosition_.x || p.y != localPosition_.y) CountPoseEdit();
         localPosition_ = p;
         Moved();
     }
     float LocalRotation() const { return localRotation_; }
     void SetLocalRotation(float degrees) {
+        if (degrees != localRotation_) CountPoseEdit();
         localRotation_ = degrees;
         Moved();
     }
     Vector3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vector3 s) {
+        if (s.x != localScale_.x || s.y != localScale_.y) CountPoseEdit();
         localScale_ = s;
         Moved();
     }
@@ -44,9 +47,20 @@ public:
     void SetRotation(float worldDegrees);
     // Turns about the object's own position; positive is counter-clockwise.
     void Rotate(float degrees) {
+        if (degrees != 0) CountPoseEdit();
         localRotation_ += degrees;
         Moved();
     }
+    // The physics writing a body's own motion back to its object: as SetPosition and
+    // SetRotation, but not counted in PoseEdits (the body's colliders move with it).
+    void SetPositionFromBody(Vector3 world);
+    void SetRotationFromBody(float worldDegrees);
+    // Counts the changes of the flat pose (x, y, rotation, x and y scale) of this
+    // transform and of every one below it, those written back from a body aside: a
+    // system that keeps what it worked out from the poses below an object (a body's
+    // collider shapes) looks again only when this moves on. A change of depth alone
+    // is not counted.
+    uint32_t PoseEdits() const { return poseEdits_; }
     // The product of the scales up the hierarchy (no shear is represented).
     Vector3 LossyScale() const { return dirty_ ? WorkOutScale() : world_.scale; }
 
@@ -82,6 +96,9 @@ private:
         if (!dirty_) MarkDirty();
     }
     void MarkDirty();
+    void CountPoseEdit();
+    // The local position for a world one, under the current parent.
+    Vector3 LocalFor(Vector3 world) const;
     const World& Cached() const;
     Vector3 WorkOutPosition() const;
     float WorkOutRotation() const;
@@ -92,6 +109,11 @@ private:
     Vector3 localScale_{1, 1, 1};
     // A dirty transform has only dirty ones below it, so marking stops where it finds one.
     mutable bool dirty_ = true;
+    // Every transform below is dirty: marking this one need not visit its children (a
+    // body moved every step would otherwise touch each child's memory every step).
+    // Cleared when a child's pose is worked out.
+    mutable bool subtreeDirty_ = false;
+    uint32_t poseEdits_ = 0;
     mutable World world_;
     static inline uint64_t reparentCount_ = 0;
 };

@@ -21,6 +21,16 @@ struct PhysicsBody {
     // The transform's pose as the world last wrote or read it: a change means code moved it.
     Vector2 syncedPosition;
     float syncedRotation = 0;
+    // The body's pose as last handed to or taken from Box2D: a step that leaves it
+    // where it was writes nothing back (a fixed rotation keeps the transform's own).
+    Vector2 bodyPosition;
+    float bodyAngle = 0;  // radians
+    // What the colliders' shapes were last placed by: the pose edits at and below the
+    // body's object, its scale and its turn. While these stay, no shape has moved.
+    uint32_t placedEdits = 0;
+    Vector2 placedScale;
+    float placedRotation = 0;
+    bool placed = false;
     std::vector<Collider2D*> colliders;
     int32_t index = -1;  // in the world's body list
 };

@@ -110,6 +110,7 @@ void PhysicsWorld::Reset() {
     scratch_.clear();
     step_ = 0;
     seenReparents_ = Transform::ReparentCount();
+    seenLayerEdits_ = GameObject::LayerEdits();
     incarnations_ = 0;
     serial_ = 0;
     refilterAll_ = false;
@@ -140,6 +141,9 @@ void PhysicsWorld::CreateBody(PhysicsBody& b, int type, Vector2 position, float 
     def.angle = radians;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
     b.body = World().CreateBody(&def);
+    b.bodyPosition = position;
+    b.bodyAngle = radians;
+    b.placed = false;
     AddBody(b);
 }
 
@@ -218,6 +222,8 @@ void PhysicsWorld::Teleport(PhysicsBody& b, Vector2 position, float radians) {
     const bool isStatic = body->GetType() == b2_staticBody;
     if (isStatic) WakeAround(*body);  // what it leaves
     body->SetTransform(b2Vec2(position.x, position.y), radians);
+    b.bodyPosition = position;
+    b.bodyAngle = radians;
     if (isStatic) WakeAround(*body);  // what it reaches
     else body->SetAwake(true);
 }
@@ -382,6 +388,11 @@ void PhysicsWorld::SyncToWorld() {
     // own object; re-parentings are rare, so only then are the bodies looked up again.
     const bool reparented = Transform::ReparentCount() != seenReparents_;
     seenReparents_ = Transform::ReparentCount();
+    // The shapes are placed again only on a body whose own pose edits, scale or turn
+    // moved on, or after any layer change or re-parenting: a crowd that only moves
+    // leaves every collider (and the child objects holding them) untouched.
+    const bool recheckAll = reparented || GameObject::LayerEdits() != seenLayerEdits_;
+    seenLayerEdits_ = GameObject::LayerEdits();
     scratch_.clear();
     for (size_t i = 0; i < bodies_.size(); ++i) {
         PhysicsBody& b = *bodies_[i];
@@ -393,6 +404,15 @@ void PhysicsWorld::SyncToWorld() {
             b.syncedPosition = p.XY();
             b.syncedRotation = r;
         }
+        const uint32_t edits = t->PoseEdits();
+        const Vector3 s = t->LossyScale();
+        if (!recheckAll && b.placed && edits == b.placedEdits && s.x == b.placedScale.x && s.y == b.placedScale.y &&
+            r == b.placedRotation)
+            continue;
+        b.placed = true;
+        b.placedEdits = edits;
+        b.placedScale = {s.x, s.y};
+        b.placedRotation = r;
         for (Collider2D* c : b.colliders) {
             const GameObject* go = c->GetGameObject();
             if (go->Parent() != c->attachedParent_ || (reparented && WantedBody(*c) != c->attached_)) {
@@ -413,10 +433,22 @@ void PhysicsWorld::SyncFromWorld() {
     for (PhysicsBody* pb : bodies_) {
         const b2Body* body = pb->body;
         if (body->GetType() == b2_staticBody || !body->IsAwake()) continue;
-        Transform* t = pb->object->GetTransform();
         const b2Vec2& p = body->GetPosition();
-        t->SetPosition(Vector3(p.x, p.y, t->Position().z));
-        t->SetRotation(body->GetAngle() * RAD2DEG);
+        const float a = body->GetAngle();
+        const bool moved = p.x != pb->bodyPosition.x || p.y != pb->bodyPosition.y;
+        const bool turned = a != pb->bodyAngle;
+        if (!moved && !turned) continue;
+        Transform* t = pb->object->GetTransform();
+        if (moved) {
+            t->SetPositionFromBody(Vector3(p.x, p.y, t->Position().z));
+            pb->bodyPosition = {p.x, p.y};
+        }
+        // A fixed rotation never turns the body, so the transform keeps the rotation
+        // code gave it instead of its round trip through radians.
+        if (turned) {
+            t->SetRotationFromBody(a * RAD2DEG);
+            pb->bodyAngle = a;
+        }
         pb->syncedPosition = t->Position().XY();
         pb->syncedRotation = t->Rotation();
     }

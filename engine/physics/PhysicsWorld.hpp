@@ -120,6 +120,7 @@ private:
     std::vector<Collider2D*> scratch_;
     uint32_t step_ = 0;
     uint64_t seenReparents_ = 0;  // Transform::ReparentCount at the last sync
+    uint64_t seenLayerEdits_ = 0;  // GameObject::LayerEdits at the last sync
     uint32_t incarnations_ = 0;
     uint64_t serial_ = 0;
     PhysicsStepTimes stepTimes_;

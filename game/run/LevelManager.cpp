@@ -24,6 +24,7 @@
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/pickups/Inventory.hpp"
 #include "game/battle/InfiniteBackground.hpp"
+#include "game/foundations/spatial/SpatialHashGrid.hpp"
 #include "game/menu/CrossSceneData.hpp"
 #include "game/online/API.hpp"
 #include "game/run/GameOverDialog.hpp"
@@ -78,6 +79,10 @@ void LevelManager::Init() {
 
     entityManager->Init(levelBlueprint, playerCharacter, inventory, statsManager, infiniteBackground,
                         abilitySelectionDialog);
+    // The grid's cells get room for the whole crowd (the limit and the bosses) now, so
+    // that they never grow during the run.
+    if (SpatialHashGrid* grid = entityManager->Grid())
+        grid->ReserveClients(static_cast<size_t>(std::max(0, maxMonstersOnScreen)) + levelBlueprint->miniBosses.size() + 1);
     if (abilityManager) abilityManager->Init(levelBlueprint, entityManager, playerCharacter, abilityManager);
     if (abilitySelectionDialog) abilitySelectionDialog->Init(abilityManager, entityManager, playerCharacter);
     playerCharacter->Init(entityManager, abilityManager, statsManager, playerHpBuff, playerArmorBuff,

@@ -25,6 +25,10 @@
 #include "game/battle/pickups/Inventory.hpp"
 #include "game/battle/pickups/InventorySlot.hpp"
 #include "game/foundations/items/CoinType.hpp"
+#include "game/foundations/spatial/SpatialHashGrid.hpp"
+#include "game/battle/pools/ChestPool.hpp"
+#include "game/battle/pools/DamageTextPool.hpp"
+#include "game/battle/pools/ExpGemPool.hpp"
 #include "game/battle/pools/MonsterPool.hpp"
 #include "game/run/GameTimer.hpp"
 #include "game/run/StatsManager.hpp"
@@ -149,6 +153,29 @@ void PlaygroundDirector::ReserveMonsters() {
     const int32_t share = (targetMonsters + groups - 1) / groups;
     for (int32_t g = 0; g < groups; ++g)
         if (MonsterPool* pool = entityManager->GetMonsterPool(g)) pool->Prewarm(share + (share + 3) / 4);
+    if (SpatialHashGrid* grid = entityManager->Grid()) grid->ReserveClients(static_cast<size_t>(targetMonsters));
+}
+
+// What the crowd drops, shows and fires comes out of pools too: made in proportion to
+// it (with room for the bursts of a crowd that dies together), so that the field does
+// not make them when it first needs them. The pools of what monsters fire appear with
+// their first set-up (and those of fragments with the grenades), so this runs once
+// every group is on the field, and again for the pools the filling brought.
+void PlaygroundDirector::ReserveField() {
+    fieldReservedFor = targetMonsters;
+    size_t seen = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        fieldPools.clear();
+        entityManager->GetGameObject()->GetComponentsInChildren<Pool>(fieldPools, true);
+        if (fieldPools.size() == seen) break;
+        seen = fieldPools.size();
+        for (Pool* pool : fieldPools) {
+            if (dynamic_cast<MonsterPool*>(pool) || dynamic_cast<ChestPool*>(pool)) continue;
+            const bool dropped = dynamic_cast<ExpGemPool*>(pool) || dynamic_cast<DamageTextPool*>(pool);
+            pool->Prewarm(dropped ? targetMonsters / DROPPED_SHARE : targetMonsters / FIRED_SHARE + FIRED_MINIMUM);
+        }
+    }
+    fieldPools.clear();
 }
 
 void PlaygroundDirector::SpawnMonsters() {
@@ -185,6 +212,9 @@ void PlaygroundDirector::SpawnMonsters() {
             ++spawnedByGroup[group];
         }
     }
+    if (targetMonsters > fieldReservedFor &&
+        std::all_of(spawnedByGroup.begin(), spawnedByGroup.end(), [](int32_t n) { return n > 0; }))
+        ReserveField();
 }
 
 void PlaygroundDirector::Strike() {

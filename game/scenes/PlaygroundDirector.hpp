@@ -38,6 +38,7 @@ class StatsManager;
 class GameTimer;
 class Inventory;
 class Collectable;
+class Pool;
 
 class PlaygroundDirector : public engine::Component {
 public:
@@ -97,6 +98,12 @@ private:
     static engine::Vector2 ScriptedPathAt(float runTime);
     void SpawnMonsters();
     void ReserveMonsters();
+    void ReserveField();
+    // The pools of what the crowd drops or shows get one element for every
+    // DROPPED_SHARE monsters, those of what it fires one for every FIRED_SHARE.
+    static constexpr int32_t DROPPED_SHARE = 2;
+    static constexpr int32_t FIRED_SHARE = 4;
+    static constexpr int32_t FIRED_MINIMUM = 16;
     void Strike();
     void ScriptedLevelUps();
     void BindInventory();
@@ -146,6 +153,7 @@ private:
     float strikeClock = 0;
     float runTime = 0;
     int32_t reservedFor = 0;  // the target the monster pools were filled for
+    int32_t fieldReservedFor = 0;  // the target the other pools were filled for
     int32_t spawned = 0;
     int32_t strikes = 0;
     float lootClock = 0;
@@ -160,6 +168,7 @@ private:
     std::vector<int32_t> spawnedByGroup;
     std::vector<int32_t> livingByGroup;
     std::vector<Monster*> struck;  // kept to walk without allocating
+    std::vector<Pool*> fieldPools;  // scratch of ReserveField
 };
 
 }  // namespace Nocthar

@@ -17,6 +17,7 @@
 #include "engine/physics/LayerMask.hpp"
 #include "engine/physics/RaycastHit2D.hpp"
 #include "game/battle/HitEvent.hpp"
+#include "game/battle/ReservedQueryBuffer.hpp"
 
 namespace engine {
 class SpriteRenderer;
@@ -82,8 +83,9 @@ private:
     engine::RoutineHandle flight;
     // The seconds since each swept object was last hit, for one throw; kept between
     // throws so that a step allocates nothing.
-    std::vector<std::pair<engine::GameObject*, float>> hitMonsterTimes;
-    std::vector<engine::RaycastHit2D> hits;
+    std::vector<std::pair<engine::GameObject*, float>> hitMonsterTimes =
+        ReservedQueryBuffer<std::pair<engine::GameObject*, float>>();
+    std::vector<engine::RaycastHit2D> hits = ReservedQueryBuffer<engine::RaycastHit2D>();
     engine::Vector2 prevPosition;
 };
 

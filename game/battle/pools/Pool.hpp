@@ -16,6 +16,12 @@ public:
     virtual void Init(EntityManager* entityManager, Character* playerCharacter, engine::Template* prefab,
                       bool collectionCheck, int32_t defaultCapacity, int32_t maxSize);
 
+    // Makes elements until the pool holds `count` (taken and kept), so that a run that
+    // knows its crowd makes them at set-up rather than when it first needs them.
+    virtual void Prewarm(int32_t /*count*/) {}
+    // The elements made and not destroyed, in the pool or out of it.
+    virtual int CountAll() const { return 0; }
+
     engine::Template* Prefab() const { return prefab; }
     bool CollectionCheck() const { return collectionCheck; }
     int32_t DefaultCapacity() const { return defaultCapacity; }

@@ -40,9 +40,7 @@ public:
     // False when refused (already returned).
     bool Release(T* element) { return pool && element && pool->Release(element); }
 
-    // Makes elements until the pool holds `count` (taken and kept), so that a run that
-    // knows its crowd makes them at set-up rather than when it first needs them.
-    void Prewarm(int32_t count) {
+    void Prewarm(int32_t count) override {
         if (!pool || !CanCreate()) return;
         made.clear();
         made.reserve(static_cast<size_t>(std::max(0, count - pool->CountAll())));
@@ -56,7 +54,7 @@ public:
         made.shrink_to_fit();
     }
 
-    int CountAll() const { return pool ? pool->CountAll() : 0; }
+    int CountAll() const override { return pool ? pool->CountAll() : 0; }
     int CountActive() const { return pool ? pool->CountActive() : 0; }
     int CountInactive() const { return pool ? pool->CountInactive() : 0; }
 

@@ -4,6 +4,7 @@
 // hurts every collider of its layer once as the circle reaches it.
 #include <vector>
 
+#include "game/battle/ReservedQueryBuffer.hpp"
 #include "game/battle/projectiles/Projectile.hpp"
 
 namespace Nocthar {
@@ -38,9 +39,10 @@ private:
     engine::SpriteRenderer* explosionSpriteRenderer = nullptr;
 
     engine::RoutineHandle explosion;
-    // Kept between explosions so that a frame of the blast allocates nothing.
-    std::vector<engine::Collider2D*> overlaps;
-    std::vector<engine::Collider2D*> damagedColliders;
+    // Kept between explosions so that a frame of the blast allocates nothing, with room
+    // made at creation so that not even a blast's first frame does.
+    std::vector<engine::Collider2D*> overlaps = ReservedQueryBuffer<engine::Collider2D*>();
+    std::vector<engine::Collider2D*> damagedColliders = ReservedQueryBuffer<engine::Collider2D*>();
 };
 
 }  // namespace Nocthar

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/ObjectRef.hpp"
+#include "game/battle/ReservedQueryBuffer.hpp"
 #include "game/battle/projectiles/Projectile.hpp"
 
 namespace Nocthar {
@@ -30,7 +31,7 @@ private:
     float gravityDuration = 0;
 
     engine::RoutineHandle gravity;
-    std::vector<engine::Collider2D*> overlaps;
+    std::vector<engine::Collider2D*> overlaps = ReservedQueryBuffer<engine::Collider2D*>();
 };
 
 }  // namespace Nocthar

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "game/battle/ReservedQueryBuffer.hpp"
 #include "game/battle/throwables/Throwable.hpp"
 
 namespace engine {
@@ -37,7 +38,7 @@ private:
     float cutoffRadius = 0.2f;
 
     engine::RoutineHandle gravity;
-    std::vector<engine::Collider2D*> overlaps;
+    std::vector<engine::Collider2D*> overlaps = ReservedQueryBuffer<engine::Collider2D*>();
 };
 
 }  // namespace Nocthar

@@ -7,6 +7,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/physics/LayerMask.hpp"
+#include "game/battle/ReservedQueryBuffer.hpp"
 
 namespace engine {
 class Collider2D;
@@ -35,7 +36,7 @@ private:
 
     engine::ParticleSystem* fireParticles = nullptr;
     int burns = 0;  // burns of the current fire so far
-    std::vector<engine::Collider2D*> overlaps;
+    std::vector<engine::Collider2D*> overlaps = ReservedQueryBuffer<engine::Collider2D*>();
 };
 
 }  // namespace Nocthar

@@ -32,13 +32,20 @@ SpatialHashGrid::SpatialHashGrid(const std::array<Vector2, 2>& bounds_, Vector2I
 void SpatialHashGrid::CreateCells() {
     const size_t count = static_cast<size_t>(std::max(0, dimensions.x)) * static_cast<size_t>(std::max(0, dimensions.y));
     if (cells.size() == count) {
-        // Same cell count: keep the lists' buffers so that re-centring allocates little.
+        // Same cell count: keep the lists' buffers so that re-centring allocates nothing.
         for (auto& cell : cells) cell.clear();
     } else {
         cells.assign(count, {});
         // Room for a crowd from the start, so that it grows its cells' lists rarely.
-        for (auto& cell : cells) cell.reserve(CELL_RESERVE);
+        for (auto& cell : cells) cell.reserve(cellCapacity);
     }
+}
+
+void SpatialHashGrid::ReserveClients(size_t clients) {
+    if (clients <= cellCapacity) return;
+    cellCapacity = clients;
+    for (auto& cell : cells) cell.reserve(cellCapacity);
+    rebuildClients.reserve(cellCapacity);
 }
 
 int32_t SpatialHashGrid::GetCellXIndex(float x) const { return AxisCell(x, bounds[0].x, bounds[1].x, dimensions.x); }

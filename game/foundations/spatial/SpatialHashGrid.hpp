@@ -37,6 +37,12 @@ public:
     // Every client filed in the cells the box covers, each once, without a distance test.
     std::vector<ISpatialHashGridClient*> FindNearby(engine::Vector2 position, engine::Vector2 size);
 
+    // Sizes every cell for this many clients, now and after each re-centring or new
+    // set of cells: a cell never holds a client twice, so with room for all of them
+    // filing and re-centring never grow a cell's list. Never shrinks.
+    void ReserveClients(size_t clients);
+    size_t CellCapacity() const { return cellCapacity; }
+
     // The client's box reaches a border cell.
     bool CloseToEdge(ISpatialHashGridClient* client) const;
 
@@ -67,5 +73,6 @@ private:
     std::array<engine::Vector2, 2> bounds;
     engine::Vector2Int dimensions;
     int32_t queryIds = 0;
+    size_t cellCapacity = CELL_RESERVE;  // room made in every cell's list
     std::vector<ISpatialHashGridClient*> rebuildClients;  // scratch of Rebuild
 };

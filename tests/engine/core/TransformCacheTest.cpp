@@ -129,3 +129,86 @@ TEST_F(TransformCacheTest, ATreePlacedUnderAParentTakesItsPose) {
     EXPECT_NEAR(leafRaw->GetTransform()->Position().x, 13, 1e-5f);
     EXPECT_NEAR(leafRaw->GetTransform()->TransformPoint({}).x, 13, 1e-5f);
 }
+
+// Poses read one object at a time leave some kept poses clean and others stale at
+// every depth: marking that skips what it knows is already stale must still reach
+// every pose that goes stale.
+TEST_F(TransformCacheTest, PosesReadOneAtATimeStayRightAtEveryDepth) {
+    std::vector<GameObject*> all;
+    Transform* parent = nullptr;
+    for (int depth = 0; depth < 6; ++depth) {
+        GameObject* go = GameObject::Create("d" + std::to_string(depth), parent);
+        go->GetTransform()->SetLocalPosition({1, 0.5f * depth, 0});
+        all.push_back(go);
+        for (int side = 0; side < 2; ++side)
+            all.push_back(GameObject::Create("d" + std::to_string(depth) + "s" + std::to_string(side), go->GetTransform()));
+        parent = go->GetTransform();
+    }
+    std::mt19937 rng(11);
+    auto pick = [&] { return all[std::uniform_int_distribution<size_t>(0, all.size() - 1)(rng)]; };
+    auto value = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    for (int step = 0; step < 2000; ++step) {
+        Transform* t = pick()->GetTransform();
+        switch (step % 4) {
+            case 0: t->SetLocalPosition({value(-3, 3), value(-3, 3), 0}); break;
+            case 1: t->SetPosition({value(-5, 5), value(-5, 5), 0}); break;
+            case 2: t->SetLocalRotation(value(-180, 180)); break;
+            case 3: t->SetPositionFromBody({value(-5, 5), value(-5, 5), 0}); break;
+        }
+        const int reads = std::uniform_int_distribution<int>(0, 2)(rng);
+        for (int r = 0; r < reads; ++r) {
+            GameObject* go = pick();
+            const Pose want = Walk(go->GetTransform());
+            const Vector3 got = go->GetTransform()->Position();
+            const float tol = 1e-3f * (1 + std::fabs(want.position.x) + std::fabs(want.position.y));
+            ASSERT_NEAR(got.x, want.position.x, tol) << go->Name() << " at step " << step;
+            ASSERT_NEAR(got.y, want.position.y, tol) << go->Name() << " at step " << step;
+        }
+    }
+    ExpectMatches(all, 2000);
+}
+
+// Pose edits count flat changes at and below an object; depth alone and the
+// physics writing a body's motion back do not count.
+TEST_F(TransformCacheTest, PoseEditsCountFlatChangesFromBelow) {
+    GameObject* top = GameObject::Create("top");
+    GameObject* mid = GameObject::Create("mid", top->GetTransform());
+    GameObject* leaf = GameObject::Create("leaf", mid->GetTransform());
+    Transform* t = leaf->GetTransform();
+    struct Case {
+        const char* what;
+        void (*edit)(Transform*);
+        bool counted;
+    };
+    const Case cases[] = {
+        {"local position", [](Transform* x) { x->SetLocalPosition(x->LocalPosition() + Vector3(1, 0, 0)); }, true},
+        {"world position", [](Transform* x) { x->SetPosition(x->Position() + Vector3(0, 1, 0)); }, true},
+        {"local rotation", [](Transform* x) { x->SetLocalRotation(x->LocalRotation() + 5); }, true},
+        {"world rotation", [](Transform* x) { x->SetRotation(x->Rotation() + 5); }, true},
+        {"a turn", [](Transform* x) { x->Rotate(5); }, true},
+        {"scale", [](Transform* x) { x->SetLocalScale({2, 1, 1}); }, true},
+        {"the same scale again", [](Transform* x) { x->SetLocalScale({2, 1, 1}); }, false},
+        {"a turn of 0", [](Transform* x) { x->Rotate(0); }, false},
+        {"depth only", [](Transform* x) { x->SetPosition(x->Position() + Vector3(0, 0, 3)); }, false},
+        {"depth scale only", [](Transform* x) { x->SetLocalScale({2, 1, 4}); }, false},
+        {"moved by its body", [](Transform* x) { x->SetPositionFromBody(x->Position() + Vector3(1, 1, 0)); }, false},
+        {"turned by its body", [](Transform* x) { x->SetRotationFromBody(x->Rotation() + 9); }, false},
+    };
+    for (const Case& c : cases) {
+        const uint32_t before[3] = {top->GetTransform()->PoseEdits(), mid->GetTransform()->PoseEdits(), t->PoseEdits()};
+        c.edit(t);
+        const uint32_t step = c.counted ? 1 : 0;
+        EXPECT_EQ(t->PoseEdits(), before[2] + step) << c.what;
+        EXPECT_EQ(mid->GetTransform()->PoseEdits(), before[1] + step) << c.what;
+        EXPECT_EQ(top->GetTransform()->PoseEdits(), before[0] + step) << c.what;
+    }
+    // A change above does not count below it.
+    const uint32_t leafBefore = t->PoseEdits();
+    top->GetTransform()->SetLocalPosition({5, 5, 0});
+    EXPECT_EQ(t->PoseEdits(), leafBefore);
+    // Moving under another parent counts for the new ancestors.
+    GameObject* other = GameObject::Create("other");
+    const uint32_t otherBefore = other->GetTransform()->PoseEdits();
+    t->SetParent(other->GetTransform());
+    EXPECT_GT(other->GetTransform()->PoseEdits(), otherBefore);
+}

@@ -302,3 +302,47 @@ TEST(SpatialHashGridTest, QueryStampsWrapWithoutOverflowAndSkipTheFreshStamp) {
     fresh.queryId = -1;
     EXPECT_EQ(g.FindNearbyInRadius({5, 5}, 1).size(), 2u);
 }
+
+// A grid sized for its crowd never moves a cell's list: the whole crowd gathered in
+// one cell, moved about and re-centred (same cells or a new set of them) stays in
+// the buffers made at set-up.
+TEST(SpatialHashGridTest, ACrowdWithinTheReservedCountNeverGrowsACell) {
+    SpatialHashGrid g = TenByTen();
+    constexpr size_t CROWD = 3 * SpatialHashGrid::CELL_RESERVE;
+    g.ReserveClients(CROWD);
+    EXPECT_EQ(g.CellCapacity(), CROWD);
+    g.ReserveClients(CROWD / 2);  // never shrinks
+    EXPECT_EQ(g.CellCapacity(), CROWD);
+    const int cells = g.Dimensions().x * g.Dimensions().y;
+    std::vector<const void*> buffers;
+    for (int i = 0; i < cells; ++i) buffers.push_back(g.CellClients(i).data());
+    const auto expectSameBuffers = [&](const char* when) {
+        for (int i = 0; i < cells; ++i) {
+            ASSERT_EQ(g.CellClients(i).data(), buffers[static_cast<size_t>(i)]) << when << ", cell " << i;
+            ASSERT_GE(g.CellClients(i).capacity(), CROWD) << when << ", cell " << i;
+        }
+    };
+    std::vector<std::unique_ptr<TestClient>> crowd;
+    std::vector<TestClient*> filed;
+    for (size_t i = 0; i < CROWD; ++i) {
+        crowd.push_back(std::make_unique<TestClient>(Vector2{0.5f, 0.5f}, Vector2{0.1f, 0.1f}));
+        g.InsertClient(crowd.back().get());
+        filed.push_back(crowd.back().get());
+    }
+    expectSameBuffers("all in one cell");
+    ExpectConsistent(g, filed);
+    for (int round = 0; round < 4; ++round) {
+        for (auto& c : crowd) {
+            c->position = {static_cast<float>(round) * 2.5f + 0.5f, 9.5f - static_cast<float>(round) * 2.5f};
+            g.UpdateClient(c.get());
+        }
+        expectSameBuffers("moved together");
+        g.Rebuild(Vector2{static_cast<float>(round), 5});
+        expectSameBuffers("re-centred");
+        ExpectConsistent(g, filed);
+    }
+    // A new set of cells is made with the reserved room from the start.
+    g.Rebuild({Vector2{0, 0}, Vector2{10, 10}}, {4, 4});
+    for (int i = 0; i < 16; ++i) EXPECT_GE(g.CellClients(i).capacity(), CROWD) << "cell " << i;
+    ExpectConsistent(g, filed);
+}

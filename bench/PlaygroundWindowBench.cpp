@@ -1,0 +1,120 @@
+// The battle playground drawn in a window, as a player sees it: the whole frame (every
+// hook, routine and physics step, then drawing and present) with 2,000 living monsters
+// that keep dying and coming back from their pools, at frames of 1/60 s as the window
+// runs them. Vsync is off, so that a frame shows what it costs rather than the wait
+// for the display. Prints p50, p99 and the worst frame, and the split into simulation
+// (up to the end of the frame's hooks) and drawing (render and present).
+//
+// Without a display it says so and exits 0; under Xvfb it runs:
+//   Xvfb :77 -screen 0 1280x720x24 &   DISPLAY=:77 bench_PlaygroundWindowBench
+//
+//   bench_PlaygroundWindowBench [warm-up frames] [measured frames] [monsters]
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/PlaygroundScenario.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/EngineModule.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/render/Graphics.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double FRAME = 1.0 / 60.0;
+constexpr double TARGET_MS = 16.7;
+
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+struct Stats {
+    double p50, p99, worst;
+};
+Stats Summarise(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))]; };
+    return {at(0.5), at(0.99), v.back()};
+}
+
+// Runs after every engine module: its end-of-frame hook marks where the simulation
+// ends and the drawing begins.
+class SplitMark : public engine::EngineModule {
+public:
+    void EndFrame() override { at = Clock::now(); }
+    Clock::time_point at;
+};
+
+// Why there is no window to draw in, or empty when there is one.
+std::string NoDisplay() {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) return "no display; run under Xvfb, e.g. DISPLAY=:77";
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string("no display: ") + SDL_GetError();
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (driver == "offscreen" || driver == "dummy") return "no display (video driver " + driver + ")";
+    return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int warmup = argc > 1 ? std::atoi(argv[1]) : 1800;
+    const int measured = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1200;
+    const int monsters = argc > 3 ? std::atoi(argv[3]) : 2000;
+    engine::Log::SetConsoleEnabled(false);
+    std::printf("playground drawn in a window (simulation and drawing, vsync off), %d monsters, %d warm-up and %d measured frames of 1/60 s\n",
+                monsters, warmup, measured);
+    if (const std::string why = NoDisplay(); !why.empty()) {
+        std::printf("windowed: skipped (%s)\n", why.c_str());
+        return 0;
+    }
+    // The scene first: loading it resets the application, window included.
+    bench::PlaygroundScenario scene;
+    if (!scene.Load(monsters)) return 1;
+    engine::ApplicationOptions o;
+    o.headless = false;
+    engine::Application::Configure(o);
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    if (!engine::Graphics::OpenWindow("playground bench", 1280, 720)) {
+        std::printf("windowed: skipped (cannot open a window: %s)\n", engine::Graphics::LastError().c_str());
+        return 0;
+    }
+    SplitMark mark;
+    engine::Application::AddProgramModule(&mark);
+    for (int i = 0; i < warmup; ++i) {
+        scene.BeforeFrame();
+        engine::Application::RunFrame(FRAME);
+    }
+    std::vector<double> frameMs, simulationMs, drawingMs;
+    int paused = 0;
+    const int killsBefore = scene.stats->MonstersKilled();
+    for (int i = 0; i < measured; ++i) {
+        const auto a = Clock::now();
+        scene.BeforeFrame();
+        engine::Application::RunFrame(FRAME);
+        const auto b = Clock::now();
+        if (bench::PlaygroundScenario::Paused()) ++paused;
+        frameMs.push_back(Ms(a, b));
+        simulationMs.push_back(Ms(a, mark.at));
+        drawingMs.push_back(Ms(mark.at, b));
+    }
+    engine::Application::RemoveModule(&mark);
+    const Stats f = Summarise(frameMs), s = Summarise(simulationMs), d = Summarise(drawingMs);
+    const char* renderer = "?";
+    SDL_RendererInfo info;
+    if (SDL_Renderer* r = SDL_GetRenderer(engine::Graphics::NativeWindow()); r && SDL_GetRendererInfo(r, &info) == 0)
+        renderer = info.name;
+    std::printf("%9s %8s | %23s | %23s | %23s | %7s %6s | %s\n", "monsters", "living", "frame p50 / p99 / worst ms",
+                "simulation p50/p99/worst", "drawing p50/p99/worst", "kills", "paused", "renderer");
+    std::printf("%9d %8d | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %7d %6d | %s\n", monsters,
+                scene.manager->GetActiveMonsterCount(), f.p50, f.p99, f.worst, s.p50, s.p99, s.worst, d.p50, d.p99,
+                d.worst, scene.stats->MonstersKilled() - killsBefore, paused, renderer);
+    std::printf("target: the whole frame within %.1f ms at p99: %s\n", TARGET_MS, f.p99 <= TARGET_MS ? "met" : "missed");
+    engine::Application::Reset();
+    engine::Graphics::CloseWindow();
+    return 0;
+}
