@@ -15,7 +15,9 @@
 
 namespace {
 
-int WARMUP = 3000;
+// Fourteen weapons fill their pools (fires, wells, shots, fragments) and the monsters'
+// listener lists slowly: 160 s of game time bring them to their peak.
+int WARMUP = 8000;
 int MEASURED = 1000;
 
 }  // namespace

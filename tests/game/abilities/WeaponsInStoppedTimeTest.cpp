@@ -3,6 +3,7 @@
 // taken in that dialog makes its first attack on its first active frame, and no more.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "AbilityTestSupport.hpp"
@@ -50,6 +51,7 @@ const Kind KINDS[] = {
     {"boomerang", ClockOf<BoomerangAbility>, ShortenCooldown<BoomerangAbility>, true},
     {"aura", ClockOf<GarlicAbility>, QuickenAura, false},
 };
+void PrintTo(const Kind& kind, std::ostream* os) { *os << kind.weapon; }
 }  // namespace
 
 class WeaponsInStoppedTimeTest : public ability_test::AbilityTest, public testing::WithParamInterface<Kind> {
