@@ -97,10 +97,14 @@ TEST_F(EveryWeaponCaptureTest, TheFieldShowsEveryWeaponFamilyAtWork) {
     const auto near = [](int r, int g, int b) {
         return [=](U pr, U pg, U pb) { return std::abs(pr - r) <= 12 && std::abs(pg - g) <= 12 && std::abs(pb - b) <= 12; };
     };
-    // Blades: pale steel, bone or ice.
-    const auto pale = [](U r, U g, U b) { return r > 200 && g > 200 && b > 180; };
+    // Blades: what no other weapon has, the stabs' brown hilts, the dagger's red and
+    // the slash's white edge (the stars' steel is too like the blades' own).
+    const auto hilt = near(0x7a, 0x4e, 0x24), daggerHilt = near(0x5a, 0x1a, 0x1a), blood = near(0xc0, 0x14, 0x1f);
+    const auto bladeOnly = [&](U r, U g, U b) {
+        return hilt(r, g, b) || daggerHilt(r, g, b) || blood(r, g, b) || (r > 245 && g > 245 && b > 245);
+    };
     int bladePixels = 0;
-    for (engine::SpriteRenderer* s : blades) bladePixels += around(s->GetTransform(), 40, pale);
+    for (engine::SpriteRenderer* s : blades) bladePixels += around(s->GetTransform(), 48, bladeOnly);
     EXPECT_GT(bladePixels, 30) << "a blade out";
     // The books' violet covers.
     int books = 0;
