@@ -8,7 +8,7 @@
 namespace engine {
 
 uint32_t NullAudioBackend::Play(const AudioClip& clip, float volume, bool loop, Vector3 position) {
-    Voice v{next_++, clip.Name(), clip.Length(), 0, volume, loop, false, position};
+    Voice v{next_++, KeepName(clip.Name()), clip.Length(), 0, volume, loop, false, position};
     voices_.push_back(v);
     Record(AudioRecord::Kind::Play, v);
     return v.id;
@@ -26,7 +26,16 @@ const NullAudioBackend::Voice* NullAudioBackend::Find(uint32_t voice) const {
     return nullptr;
 }
 
+std::string_view NullAudioBackend::KeepName(const std::string& name) {
+    auto it = names_.find(name);
+    if (it == names_.end()) it = names_.insert(name).first;
+    return *it;
+}
+
 void NullAudioBackend::Record(AudioRecord::Kind kind, const Voice& v) {
+    if (records_.capacity() < MAX_RECORDS) records_.reserve(MAX_RECORDS);
+    if (records_.size() >= MAX_RECORDS)
+        records_.erase(records_.begin(), records_.begin() + static_cast<std::ptrdiff_t>(MAX_RECORDS / 2));
     records_.push_back({kind, v.id, v.clip, v.volume, v.loop, v.position});
 }
 

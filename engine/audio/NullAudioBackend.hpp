@@ -1,7 +1,14 @@
 #pragma once
 // A backend without a device: voices advance with real time so that they finish like
 // real ones (a loop never does), and everything asked of it is recorded for tests.
+//
+// A headless run plays sounds for as long as it runs, so the backend allocates nothing
+// per sound once warm: clip names are kept once each and the records point at them, and
+// the record log keeps the latest MAX_RECORDS (the older half goes when it is full).
+#include <cstddef>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/AudioBackend.hpp"
@@ -12,7 +19,7 @@ struct AudioRecord {
     enum class Kind { Play, Stop, Pause, Resume, Volume, Finish };
     Kind kind;
     uint32_t voice;
-    std::string clip;  // the clip's name
+    std::string_view clip;  // the clip's name, kept by the backend
     float volume;      // the final volume after the change
     bool loop;
     Vector3 position;
@@ -30,6 +37,8 @@ public:
     void Update(float unscaledDeltaTime) override;
     void StopAll() override;
 
+    static constexpr size_t MAX_RECORDS = size_t{1} << 16;
+
     const std::vector<AudioRecord>& Records() const { return records_; }
     // The records of one kind.
     std::vector<AudioRecord> Records(AudioRecord::Kind kind) const;
@@ -43,7 +52,7 @@ public:
 private:
     struct Voice {
         uint32_t id;
-        std::string clip;
+        std::string_view clip;
         float length;
         float time = 0;
         float volume;
@@ -55,6 +64,9 @@ private:
     const Voice* Find(uint32_t voice) const;
     void Record(AudioRecord::Kind kind, const Voice& v);
 
+    std::string_view KeepName(const std::string& name);
+
+    std::unordered_set<std::string> names_;  // nodes: the views stay valid
     std::vector<Voice> voices_;
     std::vector<AudioRecord> records_;
     uint32_t next_ = 1;

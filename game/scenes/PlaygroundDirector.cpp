@@ -15,6 +15,12 @@
 #include "game/abilities/AbilityCard.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/abilities/AbilitySelectionDialog.hpp"
+#include "game/abilities/weapons/BookAbility.hpp"
+#include "game/abilities/weapons/BoomerangAbility.hpp"
+#include "game/abilities/weapons/GarlicAbility.hpp"
+#include "game/abilities/weapons/MeleeAbility.hpp"
+#include "game/abilities/weapons/ProjectileAbility.hpp"
+#include "game/abilities/weapons/ThrowableAbility.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/battle/Character.hpp"
 #include "game/battle/EntityManager.hpp"
@@ -105,15 +111,41 @@ void PlaygroundDirector::ScriptedLevelUps() {
     // A key tapped now is read in the next frame; wait for it to be taken.
     if (pickFrame >= 0 && engine::Time::FrameCount() <= pickFrame + 1) return;
     const std::vector<Ability*>& offer = dialog->DisplayedAbilities();
-    size_t pick = 0;
-    for (size_t i = 1; i < offer.size() && i < 4; ++i)
-        if (offer[i]->Level() < offer[pick]->Level()) pick = i;
     if (offer.empty()) return;
+    const size_t pick = ScriptedPick(offer);
     static const engine::KeyCode KEYS[] = {engine::KeyCode::Alpha1, engine::KeyCode::Alpha2, engine::KeyCode::Alpha3,
                                            engine::KeyCode::Alpha4};
     engine::ScriptedInput::TapKey(KEYS[pick]);
     pickFrame = engine::Time::FrameCount();
     ++scriptedPicks;
+}
+
+int32_t PlaygroundDirector::WeaponFamily(const Ability* ability) {
+    if (dynamic_cast<const MeleeAbility*>(ability)) return 0;
+    if (dynamic_cast<const BookAbility*>(ability)) return 1;
+    if (dynamic_cast<const GarlicAbility*>(ability)) return 2;
+    if (dynamic_cast<const ProjectileAbility*>(ability)) return 3;
+    if (dynamic_cast<const ThrowableAbility*>(ability) || dynamic_cast<const BoomerangAbility*>(ability)) return 4;
+    return NO_FAMILY;
+}
+
+// The card a scripted player takes (of the first four, those the number keys reach).
+size_t PlaygroundDirector::ScriptedPick(const std::vector<Ability*>& offer) const {
+    const size_t cards = std::min<size_t>(offer.size(), 4);
+    size_t pick = 0;
+    for (size_t i = 1; i < cards; ++i)
+        if (offer[i]->Level() < offer[pick]->Level()) pick = i;
+    if (!coveringPicks || !abilityManager) return pick;
+    // The weapons open the way for the passives that upgrade them, so a family not
+    // yet owned goes before a passive not yet owned.
+    bool owned[FAMILIES] = {};
+    for (Ability* a : abilityManager->OwnedAbilities())
+        if (const int32_t f = WeaponFamily(a); f != NO_FAMILY) owned[f] = true;
+    for (size_t i = 0; i < cards; ++i)
+        if (const int32_t f = WeaponFamily(offer[i]); f != NO_FAMILY && !owned[f] && !offer[i]->Owned()) return i;
+    for (size_t i = 0; i < cards; ++i)
+        if (!offer[i]->Owned() && WeaponFamily(offer[i]) == NO_FAMILY) return i;
+    return pick;
 }
 
 void PlaygroundDirector::OnLateUpdate() {

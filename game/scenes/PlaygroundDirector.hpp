@@ -28,6 +28,7 @@
 
 namespace Nocthar {
 
+class Ability;
 class AbilityManager;
 class AbilitySelectionDialog;
 class Character;
@@ -69,6 +70,14 @@ public:
     // by a number key for the card of the least picked ability, so that the picks
     // spread over every ability that can be offered.
     void SetScriptedLevelUps(float experiencePerSecond) { scriptedExperience = experiencePerSecond; }
+    // Scripted picks that aim at owning everything once: a card of a weapon family not
+    // yet owned comes first, then any ability not yet owned, then the least picked.
+    void SetCoveringPicks(bool covering) { coveringPicks = covering; }
+    // The weapon family of an ability (blades, books, aura, shooters, throwers), or
+    // NO_FAMILY for a passive.
+    static constexpr int32_t NO_FAMILY = -1;
+    static constexpr int32_t FAMILIES = 5;
+    static int32_t WeaponFamily(const Ability* ability);
     int32_t ScriptedPicks() const { return scriptedPicks; }
     // Before Begin: the HUD inventory the run stores items in.
     void SetInventory(Inventory* hudInventory) { inventory = hudInventory; }
@@ -106,6 +115,7 @@ private:
     static constexpr int32_t FIRED_MINIMUM = 16;
     void Strike();
     void ScriptedLevelUps();
+    size_t ScriptedPick(const std::vector<Ability*>& offer) const;
     void BindInventory();
     void DropCoin();
     void DropLoot();
@@ -125,6 +135,7 @@ private:
     float experienceClock = 0;
     int64_t pickFrame = -1;
     int32_t scriptedPicks = 0;
+    bool coveringPicks = false;
     Inventory* inventory = nullptr;
     std::vector<engine::Template*> lootTemplates;
     std::vector<std::unique_ptr<engine::InputAction>> itemActions;

@@ -27,11 +27,12 @@ void BoomerangAbility::Use() {
     Ability::Use();
     GetGameObject()->SetActive(true);
     timeSinceLastAttack = cooldown.Value();
+    firstAttackDue = true;
     boomerangIndex = entityManager ? entityManager->AddPoolForBoomerang(boomerangPrefab) : -1;
 }
 
 void BoomerangAbility::OnUpdate() {
-    if (ThrowSupport::CooldownStep(timeSinceLastAttack, cooldown.Value(), engine::Time::DeltaTime()))
+    if (ThrowSupport::CooldownStep(timeSinceLastAttack, cooldown.Value(), engine::Time::DeltaTime(), firstAttackDue))
         StartRoutine(Attack());
 }
 

@@ -60,6 +60,7 @@ protected:
     UpgradeableProjectileCount boomerangCount;
     engine::AudioClip* attackAudioClip = nullptr;
     float timeSinceLastAttack = 0;
+    bool firstAttackDue = false;  // taken and not attacked yet
     int32_t boomerangIndex = -1;
 
 private:

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Physics2D.hpp"
 #include "game/abilities/ContentRules.hpp"
+#include "game/abilities/weapons/AttackClock.hpp"
 #include "game/battle/Character.hpp"
 #include "game/battle/IDamageable.hpp"
 #include "game/battle/monsters/Monster.hpp"
@@ -52,13 +53,12 @@ void GarlicAbility::OnUpdate() {
     const float rate = damageRate.Value();
     if (!(rate > 0)) return;  // refused at load
     const float period = 1 / rate;
-    timeSinceLastAttack += engine::Time::DeltaTime();
-    if (timeSinceLastAttack < period) return;
+    // Its first pulse is a period after it is taken, so a frame of no game time never pulses.
+    if (!AttackClock::Step(timeSinceLastAttack, period, engine::Time::DeltaTime(), firstAttackDue)) return;
     const engine::Vector3 at = GetTransform()->Position();
     engine::Physics2D::OverlapCircleAll({at.x, at.y}, radius.Value(), monsterLayer, overlaps);
     for (engine::Collider2D* collider : overlaps)
         if (auto* target = collider->GetGameObject()->GetComponentInParent<IDamageable>()) Damage(target);
-    timeSinceLastAttack = ContentRules::WrapByPeriod(timeSinceLastAttack, period);
 }
 
 void GarlicAbility::OnTriggerEnter(engine::Collider2D* other) {

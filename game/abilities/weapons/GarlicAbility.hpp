@@ -50,6 +50,7 @@ protected:
     UpgradeableDamageRate damageRate;
     UpgradeableKnockback knockback;
     float timeSinceLastAttack = 0;
+    bool firstAttackDue = false;  // taken and not attacked yet
     FastList<engine::GameObject*> hitMonsters;
     engine::CircleCollider2D* damageCollider = nullptr;
     engine::SpriteRenderer* spriteRenderer = nullptr;

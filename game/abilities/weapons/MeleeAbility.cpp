@@ -11,7 +11,7 @@
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/Physics2D.hpp"
 #include "engine/render/Camera.hpp"
-#include "game/abilities/ContentRules.hpp"
+#include "game/abilities/weapons/AttackClock.hpp"
 #include "game/battle/Character.hpp"
 #include "game/battle/monsters/Monster.hpp"
 
@@ -28,18 +28,11 @@ void MeleeAbility::Use() {
     Ability::Use();
     GetGameObject()->SetActive(true);
     timeSinceLastAttack = cooldown.Value();
+    firstAttackDue = true;
 }
 
 void MeleeAbility::OnUpdate() {
-    const float period = cooldown.Value();
-    // Refused at load; a period that still reaches 0 would attack every frame.
-    if (!(period > 0)) return;
-    const float t = timeSinceLastAttack + engine::Time::DeltaTime();
-    timeSinceLastAttack = t;
-    if (t >= period) {
-        timeSinceLastAttack = ContentRules::WrapByPeriod(t, period);
-        Attack();
-    }
+    if (AttackClock::Step(timeSinceLastAttack, cooldown.Value(), engine::Time::DeltaTime(), firstAttackDue)) Attack();
 }
 
 engine::Vector2 MeleeAbility::PlayerCentre() const {

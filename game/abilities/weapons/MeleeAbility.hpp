@@ -58,6 +58,7 @@ protected:
     UpgradeableWeaponCooldown cooldown;
     engine::SpriteRenderer* weaponSpriteRenderer = nullptr;
     float timeSinceLastAttack = 0;
+    bool firstAttackDue = false;  // taken and not attacked yet
     engine::AudioClip* attackAudioClip = nullptr;
     FastList<engine::GameObject*> hitMonsters;
 

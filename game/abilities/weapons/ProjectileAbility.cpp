@@ -5,7 +5,7 @@
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
-#include "game/abilities/ContentRules.hpp"
+#include "game/abilities/weapons/AttackClock.hpp"
 #include "game/battle/Character.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/projectiles/Projectile.hpp"
@@ -19,19 +19,12 @@ void ProjectileAbility::Use() {
     GetGameObject()->SetActive(true);
     // Primed: the first attack comes on the first active frame.
     timeSinceLastAttack = cooldown.Value();
+    firstAttackDue = true;
     projectileIndex = entityManager ? entityManager->AddPoolForProjectile(projectilePrefab) : -1;
 }
 
 void ProjectileAbility::OnUpdate() {
-    const float period = cooldown.Value();
-    // Refused at load; a period that still reaches 0 would attack every frame.
-    if (!(period > 0)) return;
-    const float t = timeSinceLastAttack + engine::Time::DeltaTime();
-    timeSinceLastAttack = t;
-    if (t >= period) {
-        timeSinceLastAttack = ContentRules::WrapByPeriod(t, period);
-        Attack();
-    }
+    if (AttackClock::Step(timeSinceLastAttack, cooldown.Value(), engine::Time::DeltaTime(), firstAttackDue)) Attack();
 }
 
 void ProjectileAbility::Attack() { LaunchProjectile(); }

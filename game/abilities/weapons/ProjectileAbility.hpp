@@ -54,6 +54,7 @@ protected:
     UpgradeableKnockback knockback;
     UpgradeableWeaponCooldown cooldown;
     float timeSinceLastAttack = 0;
+    bool firstAttackDue = false;  // taken and not attacked yet
     int32_t projectileIndex = -1;
 };
 

@@ -12,20 +12,13 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/abilities/ContentRules.hpp"
+#include "game/abilities/weapons/AttackClock.hpp"
 
 namespace Nocthar::ThrowSupport {
 
-// One frame of the cooldown loop: true when the weapon attacks this frame. The clock
-// wraps by the period, so a frame longer than the period attacks once and loses the
-// surplus periods.
-inline bool CooldownStep(float& timeSinceLastAttack, float period, float dt) {
-    // Refused at load; a period that still reaches 0 would attack every frame.
-    if (!(period > 0)) return false;
-    const float t = timeSinceLastAttack + dt;
-    timeSinceLastAttack = t;
-    if (t < period) return false;
-    timeSinceLastAttack = ContentRules::WrapByPeriod(t, period);
-    return true;
+// One frame of the cooldown loop: true when the weapon attacks this frame.
+inline bool CooldownStep(float& timeSinceLastAttack, float period, float dt, bool& firstAttackDue) {
+    return AttackClock::Step(timeSinceLastAttack, period, dt, firstAttackDue);
 }
 
 // A fire-and-forget sound at the main camera; a weapon without a clip is silent.

@@ -20,11 +20,12 @@ void ThrowableAbility::Use() {
     Ability::Use();
     GetGameObject()->SetActive(true);
     timeSinceLastAttack = cooldown.Value();
+    firstAttackDue = true;
     throwableIndex = entityManager ? entityManager->AddPoolForThrowable(throwablePrefab) : -1;
 }
 
 void ThrowableAbility::OnUpdate() {
-    if (ThrowSupport::CooldownStep(timeSinceLastAttack, cooldown.Value(), engine::Time::DeltaTime()))
+    if (ThrowSupport::CooldownStep(timeSinceLastAttack, cooldown.Value(), engine::Time::DeltaTime(), firstAttackDue))
         StartRoutine(Attack());
 }
 

@@ -67,6 +67,7 @@ protected:
     UpgradeableWeaponCooldown cooldown;
     UpgradeableProjectileCount throwableCount;
     float timeSinceLastAttack = 0;
+    bool firstAttackDue = false;  // taken and not attacked yet
     int32_t throwableIndex = -1;
 };
 

@@ -200,3 +200,25 @@ TEST_F(AudioTest, WithoutAnAudioDeviceSoundFallsBackToTheNullBackend) {
     EXPECT_EQ(AudioSystem::Null()->Records(AudioRecord::Kind::Play).size(), 2u);
     unsetenv("SDL_AUDIODRIVER");
 }
+
+// A headless run plays sounds for as long as it runs: the record log keeps the latest
+// ones, in order, and a record's clip name outlives the clip it came from.
+TEST_F(AudioTest, TheRecordLogKeepsTheLatestPlaysAndTheirNamesOutliveTheClips) {
+    NullAudioBackend backend;
+    {
+        auto first = std::make_unique<AudioClip>();
+        first->SetIdentity("sfx/long.json", "a long clip name that no short string holds");
+        backend.Play(*first, 1, false, {});
+    }
+    EXPECT_EQ(backend.Records().front().clip, "a long clip name that no short string holds");
+    AudioClip* hit = MakeClip("sfx/hit.json", 1.0f);
+    const size_t plays = NullAudioBackend::MAX_RECORDS + 10;
+    std::vector<uint32_t> voices;
+    for (size_t i = 0; i < plays; ++i) voices.push_back(backend.Play(*hit, 1, false, {}));
+    const auto& records = backend.Records();
+    ASSERT_LE(records.size(), NullAudioBackend::MAX_RECORDS);
+    ASSERT_GE(records.size(), NullAudioBackend::MAX_RECORDS / 2);
+    EXPECT_EQ(records.back().voice, voices.back()) << "the latest kept";
+    for (size_t i = 1; i < records.size(); ++i) ASSERT_EQ(records[i].voice, records[i - 1].voice + 1) << "in order";
+    EXPECT_EQ(records.back().clip, "hit");
+}

@@ -217,6 +217,61 @@ TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
         if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
 }
 
+// Scripted picks that aim at coverage: each offer is answered through the dialog's
+// number keys, a weapon family not yet owned first, then a passive not yet owned, until
+// the character owns every weapon family and every passive of the level.
+TEST_F(PlaygroundTest, CoveringPicksOwnEveryWeaponFamilyAndEveryPassive) {
+    engine::Random::Seed(5);
+    if (engine::SceneManager::BuildIndexOf("playground") < 0)
+        engine::SceneManager::Register(PlaygroundScene::BUILD_INDEX, PlaygroundScene::NAME, &PlaygroundScene::Build);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(PlaygroundScene::BUILD_INDEX));
+    auto* director = engine::SceneManager::FindObjectOfType<PlaygroundDirector>();
+    auto* player = engine::SceneManager::FindObjectOfType<MainCharacter>();
+    auto* abilities = engine::SceneManager::FindObjectOfType<AbilityManager>();
+    ASSERT_TRUE(director && player && abilities);
+    director->SetScriptedLevelUps(60);
+    director->SetCoveringPicks(true);
+    std::vector<Ability*> passives;
+    const auto levelsOwned = [&] {
+        int32_t sum = 0;
+        for (Ability* a : abilities->OwnedAbilities()) sum += a->Level();
+        return sum;
+    };
+    for (Ability* a : abilities->NewAbilities())
+        if (PlaygroundDirector::WeaponFamily(a) == PlaygroundDirector::NO_FAMILY) passives.push_back(a);
+    for (Ability* a : abilities->OwnedAbilities())
+        if (PlaygroundDirector::WeaponFamily(a) == PlaygroundDirector::NO_FAMILY) passives.push_back(a);
+    ASSERT_EQ(passives.size(), 10u);
+    const int32_t startLevel = player->CurrentLevel(), startLevels = levelsOwned();
+    const auto covered = [&] {
+        bool family[PlaygroundDirector::FAMILIES] = {};
+        for (Ability* a : abilities->OwnedAbilities())
+            if (const int32_t f = PlaygroundDirector::WeaponFamily(a); f != PlaygroundDirector::NO_FAMILY) family[f] = true;
+        for (bool owned : family)
+            if (!owned) return false;
+        for (Ability* p : passives)
+            if (!p->Owned()) return false;
+        return true;
+    };
+    int frame = 0;
+    for (; frame < 4 * MINUTE && !(covered() && director->ScriptedPicks() >= 12); ++frame) Frame(1.0 / 60.0);
+    // No more experience from the script; the offers still up are answered, and with
+    // the dialog closed every key tapped has been read.
+    director->SetScriptedLevelUps(0);
+    AbilitySelectionDialog* dialog = player->abilitySelectionDialog;
+    ASSERT_NE(dialog, nullptr);
+    for (int i = 0; i < 600 && dialog->MenuOpen(); ++i) Frame(1.0 / 60.0);
+    ASSERT_FALSE(dialog->MenuOpen());
+    EXPECT_TRUE(covered()) << "after " << frame << " frames and " << director->ScriptedPicks() << " picks";
+    EXPECT_GE(director->ScriptedPicks(), 12);
+    EXPECT_GE(player->CurrentLevel() - startLevel, 12);
+    // Every scripted key press became one pick: a new ability or a level of an owned one.
+    EXPECT_EQ(levelsOwned() - startLevels, director->ScriptedPicks());
+    for (Ability* p : passives) EXPECT_TRUE(p->Owned()) << p->GetGameObject()->Name();
+    for (const auto& e : log.Entries())
+        if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
+}
+
 // What a player must see on the last frame of the minute: the field, the character at
 // the centre, monsters of each kind in their own colours, damage numbers and the HUD
 // bars. Colours are those of the battle content.
