@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/assets/AssetDatabase.hpp"
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -111,6 +113,8 @@ void GameScene::Build(engine::Scene&) {
     director->hpBossNumber = bossNumber;
     director->notificationDialog = notice.dialog;
     director->notificationText = notice.text;
+    director->miniBossKilledSound = director->GetGameObject()->AddComponent<engine::AudioSource>();
+    director->miniBossKilledSound->SetClip(engine::AssetDatabase::Load<engine::AudioClip>("battle/audio/boss_defeated.json"));
     director->Init();
 
     if (RunAutoplay::Enabled()) {

@@ -29,6 +29,7 @@
 #include "game/battle/throwables/Throwable.hpp"
 #include "game/foundations/blueprints/LevelBlueprint.hpp"
 #include "game/foundations/blueprints/monsters/BoomerangMonsterBlueprint.hpp"
+#include "game/foundations/blueprints/monsters/BossMonsterBlueprint.hpp"
 #include "game/foundations/blueprints/monsters/MeleeMonsterBlueprint.hpp"
 #include "game/foundations/blueprints/monsters/RangedMonsterBlueprint.hpp"
 #include "game/foundations/blueprints/monsters/ThrowingMonsterBlueprint.hpp"
@@ -89,8 +90,14 @@ struct TestGem : Nocthar::ExpGem {
     }
 };
 struct TestChest : Nocthar::Chest {
+    Nocthar::ChestBlueprint* blueprint = nullptr;
+    std::vector<bool> opened;  // openedByPlayer of every OpenChest
     void Init(Nocthar::EntityManager*, Nocthar::Character*, engine::Transform*) override {}
-    void Setup(Nocthar::ChestBlueprint*) override {}
+    void Setup(Nocthar::ChestBlueprint* b) override {
+        blueprint = b;
+        opened.clear();
+    }
+    void OpenChest(bool openedByPlayer) override { opened.push_back(openedByPlayer); }
 };
 struct TestBoss : Nocthar::BossMonster {};
 
@@ -150,6 +157,9 @@ protected:
         boomer.range = 4;
         boomer.throwRange = 4;
         boomer.throwTime = 1;
+
+        Blueprint(boss, "battle/sprites/melee");
+        boss.meleeLayer = melee.meleeLayer;
 
         const char* templates[] = {"melee", "ranged", "throwing", "boomerang"};
         Nocthar::MonsterBlueprint* blueprints[] = {&melee, &ranged, &throwing, &boomer};
@@ -246,6 +256,7 @@ protected:
     Nocthar::RangedMonsterBlueprint ranged;
     Nocthar::ThrowingMonsterBlueprint throwing;
     Nocthar::BoomerangMonsterBlueprint boomer;
+    Nocthar::BossMonsterBlueprint boss;  // no abilities: the boss only strikes on contact
     Nocthar::LevelBlueprint level;
     Nocthar::CharacterBlueprint characterBlueprint;
     Nocthar::StatsManager* stats = nullptr;

@@ -143,7 +143,7 @@ TEST_F(EntityManagerTest, KillAllMonstersSparesBossesAndCreditsNoOne) {
     InitManager();
     auto* m = Spawn(MELEE, {3, 0});
     engine::Random::Script({1.0f});
-    Monster* b = manager->SpawnMonster(4, {-3, 0}, &melee, 0, 0);
+    Monster* b = manager->SpawnMonster(4, {-3, 0}, &boss, 0, 0);
     ASSERT_TRUE(m && b);
     manager->KillAllMonsters();
     EXPECT_FALSE(m->Alive());

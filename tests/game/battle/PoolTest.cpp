@@ -31,6 +31,7 @@ struct TestChest : Nocthar::Chest {
         itemsParent = parent;
     }
     void Setup(Nocthar::ChestBlueprint*) override {}
+    void OpenChest(bool) override {}
 };
 const bool registered = engine::ComponentRegistry::Add<PooledThing>("PooledThing") &&
                         engine::ComponentRegistry::Add<TestChest>("PoolTestChest");
