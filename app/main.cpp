@@ -29,12 +29,13 @@
 #include "game/menu/CrossSceneData.hpp"
 #include "game/run/GameOverDialog.hpp"
 #include "game/scenes/GameScene.hpp"
+#include "game/scenes/RunAutoplay.hpp"
 
 namespace {
 void Usage() {
     std::printf(
         "usage: nocthar [--headless] [--frames N] [--seed S] [--scene NAME] [--capture FILE]\n"
-        "               [--mode Normal|Hard|Cursed] [--character N] [--device PROFILE]\n"
+        "               [--mode Normal|Hard|Cursed] [--character N] [--autoplay] [--device PROFILE]\n"
         "  --headless        run without a window, at a fixed frame length of 1/60 s\n"
         "  --frames N        stop after N frames\n"
         "  --seed S          seed the shared random source\n"
@@ -42,6 +43,8 @@ void Usage() {
         "  --capture FILE    write the last frame as PNG (needs --frames)\n"
         "  --mode MODE       the play mode of a run: Normal, Hard or Cursed\n"
         "  --character N     the run's character, by its number from 0\n"
+        "  --autoplay        a scripted player plays a whole run of the game scene, then its\n"
+        "                    statistics and score are printed\n"
         "  --device PROFILE  simulate a device profile of content/devices (android-low ...)\n"
         "developer options:\n"
         "  --frame-load FROM:SECONDS,...  headless only: from FROM seconds of the run on,\n"
@@ -190,6 +193,7 @@ int main(int argc, char** argv) {
     std::string mode;
     size_t character = 0;
     bool characterChosen = false;
+    bool autoplay = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--headless") {
@@ -232,6 +236,8 @@ int main(int argc, char** argv) {
             characterChosen = true;
         } else if (arg == "--input-script" && i + 1 < argc) {
             script = argv[++i];
+        } else if (arg == "--autoplay") {
+            autoplay = true;
         } else if (arg == "--capture" && i + 1 < argc && argv[i + 1][0] != '\0') {
             capture = argv[++i];
         } else if (arg == "--help" || arg == "-h") {
@@ -259,6 +265,12 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The scripted player plays the game scene only.
+    if (autoplay && !scene.empty() && scene != Nocthar::GameScene::NAME) {
+        std::fprintf(stderr, "nocthar: --autoplay plays the game scene, not '%s'\n", scene.c_str());
+        return 2;
+    }
+    if (autoplay) scene = Nocthar::GameScene::NAME;
     // The application starts in the menu (build index 0).
     const int startScene = !scene.empty()                           ? engine::SceneManager::BuildIndexOf(scene)
                            : engine::SceneManager::IsRegistered(0) ? 0
@@ -290,6 +302,7 @@ int main(int argc, char** argv) {
         }
         Nocthar::CrossSceneData::SetCharacterBlueprint(blueprint->Copy());
     }
+    Nocthar::RunAutoplay::SetEnabled(autoplay);
     if (engine::SceneManager::IsRegistered(startScene)) engine::SceneManager::LoadSceneNow(startScene);
     if (!script.empty()) engine::Application::AddProgramModule(&inputScript);
     LastFrameCapture lastFrame(capture, options.frames);
@@ -301,6 +314,11 @@ int main(int argc, char** argv) {
     int code = engine::Application::Run();
     if (!capture.empty()) {
         engine::Application::RemoveModule(&lastFrame);
+        // A scripted run that ended before its last frame is captured as it ended.
+        if (autoplay && !std::filesystem::exists(capture)) {
+            engine::Graphics::CaptureNextFrame(capture);
+            engine::Application::RunFrame(options.frameLength);
+        }
         if (!std::filesystem::exists(capture)) {
             std::fprintf(stderr, "nocthar: the capture '%s' was not written\n", capture.c_str());
             code = 1;
@@ -312,6 +330,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "nocthar: the input script stopped at line %d\n", inputScript.StoppedAtLine());
             code = 1;
         }
+    }
+    if (autoplay) {
+        // The run's block, also when --frames cut it short.
+        const auto* player = engine::SceneManager::FindObjectOfType<Nocthar::RunAutoplay>();
+        const std::string summary = !Nocthar::RunAutoplay::LastSummary().empty() ? Nocthar::RunAutoplay::LastSummary()
+                                    : player                                      ? player->Summary()
+                                                                                  : std::string();
+        std::fputs(summary.c_str(), stdout);
+        std::fflush(stdout);
     }
     // Preferences set and not yet saved are kept on a clean exit.
     engine::PlayerPrefs::Save();

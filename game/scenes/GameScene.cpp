@@ -34,6 +34,7 @@
 #include "game/run/StatsManager.hpp"
 #include "game/scenes/BattleSceneParts.hpp"
 #include "game/scenes/GameSceneControls.hpp"
+#include "game/scenes/RunAutoplay.hpp"
 #include "game/scenes/RunScreens.hpp"
 
 namespace Nocthar {
@@ -85,6 +86,7 @@ void GameScene::Build(engine::Scene&) {
     pause->playerCharacter = character;
     pause->gameOverDialog = result;
     pause->abilitySelectionDialog = dialog;
+    if (dialog) dialog->pauseMenu = pause;
     const RunScreens::Notice notice = RunScreens::BuildNotice(hud);
 
     auto* controls = engine::GameObject::Create("Controls")->AddComponent<GameSceneControls>();
@@ -114,6 +116,16 @@ void GameScene::Build(engine::Scene&) {
     director->miniBossKilledSound = director->GetGameObject()->AddComponent<engine::AudioSource>();
     director->miniBossKilledSound->SetClip(engine::AssetDatabase::Load<engine::AudioClip>("battle/audio/boss_defeated.json"));
     director->Init();
+
+    if (RunAutoplay::Enabled()) {
+        auto* autoplay = engine::GameObject::Create("RunAutoplay")->AddComponent<RunAutoplay>();
+        autoplay->director = director;
+        autoplay->character = character;
+        autoplay->entityManager = entities;
+        autoplay->abilitySelectionDialog = dialog;
+        autoplay->gameOverDialog = result;
+        autoplay->statsManager = parts.stats;
+    }
 }
 
 }  // namespace Nocthar
