@@ -11,6 +11,7 @@
 #include "game/abilities/AbilityManager.hpp"
 #include "game/battle/Character.hpp"
 #include "game/battle/EntityManager.hpp"
+#include "game/run/PauseMenu.hpp"
 
 namespace Nocthar {
 
@@ -206,6 +207,11 @@ void AbilitySelectionDialog::SelectCard(size_t index) {
 void AbilitySelectionDialog::OnUpdate() {
     using engine::Input;
     using engine::KeyCode;
+    // A level-up offer that came up under the pause menu waits for the resume: the keys
+    // and the stick belong to the pause menu's list meanwhile.
+    if (pauseMenu && pauseMenu->IsPause()) return;
+    // An offer on screen keeps game time stopped, also after a resume that set it going.
+    if (menuOpen && !displayedAbilities.empty() && engine::Time::TimeScale() != 0) engine::Time::SetTimeScale(0);
     // The cards of the offer being filled still show the one given back.
     if (isPopulating) return;
 
@@ -251,6 +257,7 @@ void AbilitySelectionDialog::Reflect(engine::Reflector& r) {
     DialogBox::Reflect(r);
     r("abilityCardsParent", abilityCardsParent);
     r("abilityCardPrefab", abilityCardPrefab);
+    r("pauseMenu", pauseMenu);
     r("particles", particles);
     r("failsafeChestBlueprint", failsafeChestBlueprint);
     r("cardPopupDelay", cardPopupDelay);

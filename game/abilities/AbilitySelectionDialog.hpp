@@ -22,6 +22,7 @@ class AbilityCard;
 class AbilityManager;
 class Character;
 class EntityManager;
+class PauseMenu;
 
 class AbilitySelectionDialog : public DialogBox {
 public:
@@ -59,6 +60,8 @@ public:
 
     engine::Transform* abilityCardsParent = nullptr;
     engine::Template* abilityCardPrefab = nullptr;
+    // The run's pause menu: no input reaches the dialog while it is paused.
+    PauseMenu* pauseMenu = nullptr;
     engine::GameObject* particles = nullptr;
     ChestBlueprint* failsafeChestBlueprint = nullptr;
     float cardPopupDelay = 0.1f;

@@ -8,6 +8,8 @@
 
 #include "engine/core/SceneManager.hpp"
 #include "engine/input/ScriptedInput.hpp"
+#include "game/abilities/Ability.hpp"
+#include "game/abilities/AbilitySelectionDialog.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/MainCharacter.hpp"
 #include "game/menu/CrossSceneData.hpp"
@@ -92,4 +94,63 @@ TEST(GameSceneOptionsTest, WrongModeOrCharacterEndsWithCodeTwo) {
     EXPECT_EQ(RunNocthar("--headless --scene game --character 7 --frames 1"), 2);
     EXPECT_EQ(RunNocthar("--headless --scene game --character -1 --frames 1"), 2);
     EXPECT_EQ(RunNocthar("--headless --scene game --mode Cursed --character 0 --frames 30"), 0);
+}
+
+// A level-up offer that comes up under the pause menu (the pause and the level-up in
+// one frame): the keys belong to the pause menu until the resume, then the offer is
+// answered with game time still stopped, and the run goes on.
+TEST_F(GameSceneTest, AnOfferUnderThePauseWaitsForTheResumeAndKeepsTimeStopped) {
+    CrossSceneData::SetPlayMode("Normal");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX));
+    Frames(30, 1.0 / 60.0);
+    auto* pause = engine::SceneManager::FindObjectOfType<PauseMenu>();
+    auto* director = engine::SceneManager::FindObjectOfType<LevelManager>();
+    AbilitySelectionDialog* dialog = director->abilitySelectionDialog;
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->pauseMenu, pause);
+
+    engine::ScriptedInput::TapKey(engine::KeyCode::Escape);
+    Frames(2, 1.0 / 60.0);
+    ASSERT_TRUE(pause->IsPause());
+    dialog->Open(true);
+    Frames(3, 1.0 / 60.0);
+    ASSERT_TRUE(dialog->MenuOpen());
+    ASSERT_FALSE(dialog->DisplayedAbilities().empty());
+    Ability* first = dialog->DisplayedAbilities()[0];
+    const int32_t level = first->Level();
+
+    // Paused: neither a card's key, the arrows nor the redraw reach the dialog.
+    for (engine::KeyCode key : {engine::KeyCode::Alpha1, engine::KeyCode::RightArrow, engine::KeyCode::R}) {
+        engine::ScriptedInput::TapKey(key);
+        Frames(2, 1.0 / 60.0);
+    }
+    EXPECT_TRUE(dialog->MenuOpen());
+    EXPECT_EQ(first->Level(), level);
+    EXPECT_EQ(dialog->CurrentIndex(), 0);
+    EXPECT_FALSE(dialog->HasRefreshed());
+
+    // Resumed: the offer still stops game time, and its key now picks.
+    engine::ScriptedInput::TapKey(engine::KeyCode::Escape);
+    Frames(2, 1.0 / 60.0);
+    EXPECT_FALSE(pause->IsPause());
+    EXPECT_EQ(engine::Time::TimeScale(), 0.0f);
+    const float stopped = director->LevelTime();
+    Frames(10, 1.0 / 60.0);
+    EXPECT_EQ(director->LevelTime(), stopped);
+    // Escape over the open offer is refused.
+    engine::ScriptedInput::TapKey(engine::KeyCode::Escape);
+    Frames(2, 1.0 / 60.0);
+    EXPECT_FALSE(pause->IsPause());
+
+    engine::ScriptedInput::TapKey(engine::KeyCode::Alpha1);
+    Frames(2, 1.0 / 60.0);
+    EXPECT_FALSE(dialog->MenuOpen());
+    EXPECT_TRUE(first->Owned());
+    EXPECT_EQ(engine::Time::TimeScale(), 1.0f);
+    Frames(30, 1.0 / 60.0);
+    EXPECT_GT(director->LevelTime(), stopped);
+    // And the pause opens again.
+    engine::ScriptedInput::TapKey(engine::KeyCode::Escape);
+    Frames(2, 1.0 / 60.0);
+    EXPECT_TRUE(pause->IsPause());
 }
