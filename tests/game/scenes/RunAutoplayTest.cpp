@@ -1,0 +1,189 @@
+// The scripted player of whole runs: it fights at the edge of the crowd, answers the
+// level-up offers through the dialog's keys, ends with the result screen's statistics,
+// and a run repeats exactly for its seed, in this process and from the executable.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+
+#include "engine/core/Application.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Transform.hpp"
+#include "game/abilities/AbilityContainer.hpp"
+#include "game/abilities/AbilityManager.hpp"
+#include "game/battle/EntityManager.hpp"
+#include "game/battle/MainCharacter.hpp"
+#include "game/menu/CrossSceneData.hpp"
+#include "game/run/GameOverDialog.hpp"
+#include "game/run/LevelManager.hpp"
+#include "game/run/RunFixture.hpp"
+#include "game/scenes/GameScene.hpp"
+#include "game/scenes/RunAutoplay.hpp"
+
+using namespace Nocthar;
+
+namespace {
+struct Output {
+    int code = -1;
+    std::string text;
+};
+
+// The executable's stdout and exit code, with its preferences and settings kept in home.
+Output RunNocthar(const std::string& args, const std::string& home) {
+    const std::string cmd = "XDG_DATA_HOME=" + home + "/data XDG_CONFIG_HOME=" + home + "/config " +
+                            std::string(NOCTHAR_TEST_BINARY_DIR) + "/nocthar " + args + " 2>/dev/null";
+    Output out;
+    FILE* pipe = popen(cmd.c_str(), "r");
+    if (!pipe) return out;
+    std::array<char, 4096> buf;
+    size_t n = 0;
+    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) out.text.append(buf.data(), n);
+    const int status = pclose(pipe);
+    out.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+std::string Line(const std::string& block, const std::string& key) {
+    std::smatch m;
+    return std::regex_search(block, m, std::regex(key + ": ([^\n]*)")) ? m[1].str() : std::string();
+}
+
+constexpr double FRAME = 1.0 / 60.0;
+}  // namespace
+
+class RunAutoplayTest : public run_test::RunFixture {
+protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        if (!engine::SceneManager::IsRegistered(GameScene::BUILD_INDEX))
+            engine::SceneManager::Register(GameScene::BUILD_INDEX, GameScene::NAME, &GameScene::Build);
+    }
+
+    // A run of the mode from the seed under the scripted player, to its end.
+    RunAutoplay* PlayWholeRun(const char* mode, uint64_t seed) {
+        engine::Random::Seed(seed);
+        CrossSceneData::SetPlayMode(mode);
+        RunAutoplay::SetEnabled(true);
+        if (!engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX)) return nullptr;
+        auto* player = engine::SceneManager::FindObjectOfType<RunAutoplay>();
+        for (int i = 0; player && i < 60 * 800 && !engine::Application::QuitRequested(); ++i) Frame(FRAME);
+        return player;
+    }
+};
+
+TEST_F(RunAutoplayTest, PlaysThroughTheDialogToTheResultScreenAndReportsIt) {
+    RunAutoplay* player = PlayWholeRun("Normal", 1);
+    ASSERT_NE(player, nullptr);
+    ASSERT_TRUE(player->Finished());
+    EXPECT_TRUE(engine::Application::QuitRequested());
+    auto* director = engine::SceneManager::FindObjectOfType<LevelManager>();
+    ASSERT_TRUE(director->RunEnded());
+    const GameOverData& report = director->gameOverDialog->Report();
+    EXPECT_TRUE(report.result == "Defeated" || report.result == "Victory") << report.result;
+
+    // Every pick went through a card: the HUD's slot levels add up to the picks.
+    ASSERT_GT(player->Picks(), 1);
+    int32_t levels = 0;
+    for (AbilityContainer* slot : player->character->GetAbilityManager()->abilityContainer) levels += slot->Level();
+    EXPECT_EQ(levels, player->Picks());
+    EXPECT_EQ(player->character->CurrentLevel(), player->Picks() + 1) << "one pick per level-up";
+    EXPECT_GT(report.monstersKilled, 0);
+
+    // The printed block is the result screen's report.
+    const std::string block = RunAutoplay::LastSummary();
+    EXPECT_EQ(block, player->Summary());
+    EXPECT_EQ(Line(block, "Mode"), "Normal");
+    EXPECT_EQ(Line(block, "Result"), report.result);
+    EXPECT_EQ(Line(block, "Time"), std::to_string(report.playTime) + " s");
+    EXPECT_EQ(Line(block, "Monsters killed"), std::to_string(report.monstersKilled));
+    EXPECT_EQ(Line(block, "Damage dealt"), std::to_string(report.damageDealt));
+    EXPECT_EQ(Line(block, "Score"), std::to_string(report.point));
+    EXPECT_EQ(report.point, GameOverDialog::CalculatePoint("Normal", report.playTime, report.damageDealt,
+                                                           report.monstersKilled, false));
+}
+
+// Two runs in one process, each after a reset, repeat exactly: nothing of the first run
+// (a pause flag, a refreshed dialog, the random source's state) reaches the second.
+TEST_F(RunAutoplayTest, ARunRepeatsExactlyAfterAReset) {
+    RunAutoplay* first = PlayWholeRun("Cursed", 3);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(first->Finished());
+    const std::string block = RunAutoplay::LastSummary();
+    engine::Application::Reset();
+    RunAutoplay* second = PlayWholeRun("Cursed", 3);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(RunAutoplay::LastSummary(), block);
+}
+
+TEST_F(RunAutoplayTest, SteersAwayFromACrowdAndUpToALoneMonster) {
+    CrossSceneData::SetPlayMode("Normal");
+    RunAutoplay::SetEnabled(true);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX));
+    Frame(FRAME);
+    auto* player = engine::SceneManager::FindObjectOfType<RunAutoplay>();
+    ASSERT_NE(player, nullptr);
+    EntityManager* entities = player->entityManager;
+    entities->KillAllMonsters();
+    Frame(FRAME);
+    const engine::Vector2 p = player->character->Position();
+    MonsterBlueprint* ghoul = player->director->Level()->monsters[0].monsterBlueprints[0];
+    const auto spawn = [&](engine::Vector2 offset) { return entities->SpawnMonster(0, p + offset, ghoul, 0, 0); };
+
+    ASSERT_NE(spawn({3, 0}), nullptr);
+    const engine::Vector2 alone = player->Steering();
+    EXPECT_GT(alone.x, 0.8f) << "up to the lone monster on the right";
+
+    ASSERT_NE(spawn({0.5f, 0}), nullptr);
+    ASSERT_NE(spawn({0.6f, 0.3f}), nullptr);
+    ASSERT_NE(spawn({0.6f, -0.3f}), nullptr);
+    const engine::Vector2 crowd = player->Steering();
+    EXPECT_LT(crowd.x, -0.8f) << "away from the crowd on the right";
+    EXPECT_LE(crowd.SqrMagnitude(), 1.0001f);
+}
+
+// From the executable, per play mode: the run ends in victory or defeat, the block is
+// printed, the exit code is 0, and the same seed gives the same block again.
+class RunAutoplayProcessTest : public testing::TestWithParam<std::pair<const char*, int>> {};
+
+TEST_P(RunAutoplayProcessTest, AWholeRunEndsAndRepeatsForItsSeed) {
+    const auto [mode, seed] = GetParam();
+    testing_support::TempDir home;
+    const std::string args =
+        std::string("--headless --scene game --mode ") + mode + " --seed " + std::to_string(seed) + " --autoplay";
+    const Output first = RunNocthar(args, home.Path());
+    ASSERT_EQ(first.code, 0) << first.text;
+    EXPECT_NE(first.text.find("== Run statistics ==\n"), std::string::npos) << first.text;
+    EXPECT_NE(first.text.find("== End of run statistics ==\n"), std::string::npos) << first.text;
+    EXPECT_EQ(Line(first.text, "Mode"), mode);
+    EXPECT_TRUE(std::regex_search(first.text, std::regex("\nResult: (Victory|Defeated)\n"))) << first.text;
+    EXPECT_TRUE(std::regex_search(first.text, std::regex("\nScore: [0-9]+\n"))) << first.text;
+
+    const Output second = RunNocthar(args, home.Path());
+    EXPECT_EQ(second.code, 0);
+    EXPECT_EQ(second.text, first.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RunAutoplayProcessTest,
+                         testing::Values(std::pair{"Normal", 1}, std::pair{"Hard", 5}, std::pair{"Cursed", 2}),
+                         [](const auto& info) { return std::string(info.param.first); });
+
+TEST(RunAutoplayOptionsTest, TheSeedMattersAndOnlyTheGameSceneIsPlayed) {
+    testing_support::TempDir home;
+    const std::string args = "--headless --mode Normal --autoplay --frames 1800 --seed ";
+    const Output one = RunNocthar(args + "1", home.Path());
+    const Output two = RunNocthar(args + "2", home.Path());
+    ASSERT_EQ(one.code, 0);
+    ASSERT_EQ(two.code, 0);
+    // Cut short by --frames: the statistics so far.
+    EXPECT_EQ(Line(one.text, "Result"), "Unfinished");
+    EXPECT_EQ(Line(one.text, "Time"), "30 s");
+    EXPECT_NE(one.text, two.text);
+
+    EXPECT_EQ(RunNocthar("--headless --scene playground --autoplay --frames 1", home.Path()).code, 2);
+    EXPECT_EQ(RunNocthar("--headless --scene menu --autoplay --frames 1", home.Path()).code, 2);
+}
