@@ -1,0 +1,209 @@
+// Whole runs of the game scene, headless, as the executable's --autoplay plays them.
+//
+//   bench_RunBench [run [mode] [seed]] | [limit [warm-up frames] [measured frames]]
+//
+// run: one run of up to ten minutes of game time (frames of 1/60 s) under the scripted
+// player, pinned to one processor; prints its wall time, the game time it reached, its
+// frame times (p50, p99, worst) and the process's peak memory (maxrss). Target: a whole
+// ten-minute run in at most 6 s of wall time.
+//
+// limit: the frame at the monster limit with every weapon of the level: the character
+// starts with all of them, the field is kept full, the character cannot fall; prints
+// p50, p99 and the worst frame and the heap allocations a frame. Target: at most 1 ms.
+//
+// With no arguments both run, with their defaults (Normal, seed 2; 600 and 3000 frames).
+#include <sched.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/AllocationCounter.hpp"
+#include "engine/assets/AssetDatabase.hpp"
+#include "engine/core/Application.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/storage/Config.hpp"
+#include "engine/storage/PlayerPrefs.hpp"
+#include "game/battle/EntityManager.hpp"
+#include "game/battle/MainCharacter.hpp"
+#include "game/foundations/blueprints/CharacterBlueprint.hpp"
+#include "game/foundations/blueprints/LevelBlueprint.hpp"
+#include "game/menu/CrossSceneData.hpp"
+#include "game/run/LevelManager.hpp"
+#include "game/run/StatsManager.hpp"
+#include "game/scenes/GameScene.hpp"
+#include "game/scenes/RunAutoplay.hpp"
+
+namespace {
+
+constexpr double FRAME = 1.0 / 60.0;
+constexpr int TEN_MINUTES = 60 * 60 * 10;
+
+using Clock = std::chrono::steady_clock;
+double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+struct Stats {
+    double p50, p99, worst;
+};
+Stats Summarise(std::vector<double> v) {
+    if (v.empty()) return {0, 0, 0};
+    std::sort(v.begin(), v.end());
+    const auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))]; };
+    return {at(0.5), at(0.99), v.back()};
+}
+
+long PeakKilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Preferences and settings of a bench live in a folder of its own, never the user's.
+void UsePrivateFiles() {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "nocthar-runbench";
+    std::filesystem::create_directories(dir);
+    engine::Config::SetUserPath((dir / "settings.json").string());
+    engine::PlayerPrefs::SetStorePath((dir / "prefs.sqlite").string());
+}
+
+bool LoadRun(const std::string& mode, uint64_t seed, bool autoplay) {
+    engine::Application::Reset();
+    UsePrivateFiles();
+    engine::Random::Seed(seed);
+    Nocthar::CrossSceneData::SetPlayMode(mode);
+    Nocthar::RunAutoplay::SetEnabled(autoplay);
+    if (!engine::SceneManager::LoadSceneNow(Nocthar::GameScene::BUILD_INDEX)) {
+        std::fprintf(stderr, "the game scene does not load\n");
+        return false;
+    }
+    return true;
+}
+
+int WholeRun(const std::string& mode, uint64_t seed) {
+    // One processor, as the target says.
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(0, &one);
+    const bool pinned = sched_setaffinity(0, sizeof one, &one) == 0;
+    const auto start = Clock::now();  // the scene's load counts too
+    // The first character as it is, whatever an earlier bench gave it.
+    if (auto* wanderer = engine::AssetDatabase::Load<Nocthar::CharacterBlueprint>(Nocthar::GameScene::CHARACTERS[0]))
+        Nocthar::CrossSceneData::SetCharacterBlueprint(wanderer->Copy());
+    if (!LoadRun(mode, seed, true)) return 1;
+    auto* director = engine::SceneManager::FindObjectOfType<Nocthar::LevelManager>();
+    auto* player = engine::SceneManager::FindObjectOfType<Nocthar::RunAutoplay>();
+    std::vector<double> frames;
+    frames.reserve(TEN_MINUTES * 2);
+    // Ten minutes of the level clock, or to the run's end, whichever is first.
+    while (!engine::Application::QuitRequested() && director->LevelTime() < 600.0f &&
+           frames.size() < static_cast<size_t>(TEN_MINUTES) * 2) {
+        const auto a = Clock::now();
+        engine::Application::RunFrame(FRAME);
+        frames.push_back(Ms(a, Clock::now()));
+    }
+    const double wall = Ms(start, Clock::now()) / 1000;
+    const Stats s = Summarise(frames);
+    const std::string summary = player->Summary();
+    const auto line = [&](const char* key) {
+        const size_t at = summary.find(std::string(key) + ": ");
+        return at == std::string::npos ? std::string() : summary.substr(at, summary.find('\n', at) - at);
+    };
+    std::printf("whole run, %s seed %llu, %s: %zu frames, %.1f s of game time in %.2f s wall (%.0fx real time)\n",
+                mode.c_str(), static_cast<unsigned long long>(seed), pinned ? "one processor" : "not pinned",
+                frames.size(), director->LevelTime(), wall, director->LevelTime() / std::max(wall, 1e-9));
+    std::printf("  frame p50 / p99 / worst ms: %.3f %.3f %.3f; peak memory (maxrss) %.1f MB\n", s.p50, s.p99, s.worst,
+                static_cast<double>(PeakKilobytes()) / 1024.0);
+    std::printf("  %s, %s, %s, %s\n", line("Result").c_str(), line("Level").c_str(), line("Monsters killed").c_str(),
+                line("Score").c_str());
+    std::printf("  target: a whole ten-minute run in at most 6 s of wall time%s\n",
+                director->LevelTime() < 600.0f ? " (this run ended before ten minutes)" : "");
+    return 0;
+}
+
+int AtTheLimit(int warmup, int measured) {
+    // The character starts with every weapon of the level, picked at once by the run.
+    engine::Application::Reset();
+    auto* level = engine::AssetDatabase::Load<Nocthar::LevelBlueprint>(Nocthar::GameScene::LEVELS[0]);
+    auto* wanderer = engine::AssetDatabase::Load<Nocthar::CharacterBlueprint>(Nocthar::GameScene::CHARACTERS[0]);
+    if (!level || !wanderer) return 1;
+    std::unique_ptr<Nocthar::CharacterBlueprint> armed = wanderer->Copy();
+    armed->startingAbilities.clear();
+    for (engine::Template* prefab : level->abilityPrefabs)
+        if (prefab && prefab->Path().starts_with("abilities/weapons/")) armed->startingAbilities.push_back(prefab);
+    const size_t weapons = armed->startingAbilities.size();
+    Nocthar::CrossSceneData::SetCharacterBlueprint(std::move(armed));
+    if (!LoadRun("Normal", 5, true)) return 1;
+
+    auto* director = engine::SceneManager::FindObjectOfType<Nocthar::LevelManager>();
+    auto* manager = engine::SceneManager::FindObjectOfType<Nocthar::EntityManager>();
+    auto* character = engine::SceneManager::FindObjectOfType<Nocthar::MainCharacter>();
+    auto* stats = engine::SceneManager::FindObjectOfType<Nocthar::StatsManager>();
+    const int limit = director->maxMonstersOnScreen;
+    // The field is topped up to the limit every frame from the level's groups in turn,
+    // and the character healed, so that every frame is a frame of a full fight.
+    size_t group = 0;
+    const auto fill = [&] {
+        const auto& groups = director->Level()->monsters;
+        for (int n = manager->GetActiveMonsterCount(); n < limit; ++n) {
+            const auto& kinds = groups[group++ % groups.size()].monsterBlueprints;
+            if (!kinds.empty())
+                manager->SpawnMonsterRandomPosition(static_cast<int32_t>((group - 1) % groups.size()), kinds[0], 0, 0);
+        }
+        if (character->CurrentHealth() < character->MaxHealth() * 0.5f) character->GainHealth(character->MaxHealth());
+    };
+    for (int i = 0; i < warmup; ++i) {
+        fill();
+        engine::Application::RunFrame(FRAME);
+    }
+    std::vector<double> frames;
+    frames.reserve(static_cast<size_t>(measured));
+    uint64_t allocations = 0;
+    int living = 0;
+    const int killsBefore = stats->MonstersKilled();
+    for (int i = 0; i < measured; ++i) {
+        fill();
+        living += manager->GetActiveMonsterCount();
+        const uint64_t before = bench::AllocationCount();
+        const auto a = Clock::now();
+        engine::Application::RunFrame(FRAME);
+        const auto b = Clock::now();
+        allocations += bench::AllocationCount() - before;
+        frames.push_back(Ms(a, b));
+    }
+    const Stats s = Summarise(frames);
+    std::printf("frame at the monster limit (%d) with %zu weapons, %d warm-up and %d measured frames of 1/60 s:\n", limit,
+                weapons, warmup, measured);
+    std::printf("  p50 / p99 / worst ms: %.3f %.3f %.3f; %.1f living on average; %d kills; %.2f allocations a frame\n",
+                s.p50, s.p99, s.worst, static_cast<double>(living) / measured, stats->MonstersKilled() - killsBefore,
+                static_cast<double>(allocations) / measured);
+    std::printf("  the run ended: %s; target: at most 1 ms a frame\n", director->RunEnded() ? "yes (not a fight)" : "no");
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::ApplicationOptions o;
+    o.headless = true;
+    o.frameLength = FRAME;
+    engine::Application::Configure(o);
+    const std::string what = argc > 1 ? argv[1] : "";
+    int code = 0;
+    if (what.empty() || what == "limit")
+        code |= AtTheLimit(argc > 2 && what == "limit" ? std::atoi(argv[2]) : 600,
+                           argc > 3 && what == "limit" ? std::max(1, std::atoi(argv[3])) : 3000);
+    if (what.empty() || what == "run")
+        code |= WholeRun(argc > 2 && what == "run" ? argv[2] : "Normal",
+                         argc > 3 && what == "run" ? std::strtoull(argv[3], nullptr, 10) : 2);
+    engine::Application::Reset();
+    return code;
+}
