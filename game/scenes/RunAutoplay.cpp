@@ -115,10 +115,10 @@ bool RunAutoplay::IsWeapon(const Ability* ability) {
     return std::find(weaponNames.begin(), weaponNames.end(), ability->GetGameObject()->Name()) != weaponNames.end();
 }
 
-// Away from every monster within the flee radius (the nearer, the harder), towards the
-// nearest gem or coin while the crowd allows, up to the nearest monster while none is
-// within the hold distance, and along a slow turn, so that the character stays at the
-// edge of the crowd where its weapons strike.
+// The weapons reach only so far: while no crowd is near, up to the nearest monster
+// (to the hold distance); once the monsters within the flee radius make a crowd, away
+// from them, the nearer the harder. Towards the nearest gem or coin, the less the
+// closer the crowd, and along a slow turn, so that the character keeps moving.
 Vector2 RunAutoplay::Steering() const {
     if (!character || !entityManager) return {};
     const Vector2 p = character->Position();
@@ -154,10 +154,8 @@ Vector2 RunAutoplay::Steering() const {
 
     const float t = director ? director->LevelTime() : 0;
     const Vector2 wander = Vector2{std::cos(0.15f * t), std::sin(0.15f * t)} * wanderWeight;
-    // Closer to the nearest monster while none is near: the weapons reach only so far.
     if (nearestMonster > holdDistance && danger < crowd) hunt = hunt.Normalized() * huntWeight;
     else hunt = {};
-    // One monster at a time is fought; a crowd is fled.
     if (danger < crowd) flee = {};
     const Vector2 v = flee * fleeWeight + seek + wander + hunt;
     return v.SqrMagnitude() > 1e-8f ? v.Normalized() : wander.Normalized();

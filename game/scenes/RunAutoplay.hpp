@@ -1,9 +1,10 @@
 #pragma once
 // The scripted player of a whole run in the game scene (`--autoplay`): it steers the
-// character through the scripted gamepad's left stick, away from the crowd and towards
-// the gems and coins on the field, answers every level-up offer with the number key
-// of a card, and when the run has ended (or its game-time limit is reached) asks the
-// application to quit, leaving the run's statistics and score as one block of text.
+// character through the scripted gamepad's left stick, up to a lone monster and away
+// from a crowd, towards the gems and coins on the field, answers every level-up offer
+// with the number key of a card, and when the run has ended (or its time limit is
+// reached) asks the application to quit, leaving the run's statistics and score as
+// one block of text.
 //
 // It plays through the same input a player gives, so a whole run exercises the real
 // controls, the level-up dialog and the result screen. Everything it reads is game
