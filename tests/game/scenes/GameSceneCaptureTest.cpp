@@ -8,6 +8,9 @@
 #include <string>
 
 #include "engine/core/Random.hpp"
+#include "engine/input/ScriptedInput.hpp"
+#include "engine/localization/LocalizationSettings.hpp"
+#include "engine/ui/TextLabel.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/render/Graphics.hpp"
@@ -18,7 +21,9 @@
 #include "game/battle/IDamageable.hpp"
 #include "game/battle/monsters/Monster.hpp"
 #include "game/menu/CrossSceneData.hpp"
+#include "game/run/GameOverDialog.hpp"
 #include "game/run/LevelManager.hpp"
+#include "game/run/PauseMenu.hpp"
 #include "game/run/PointBar.hpp"
 #include "game/run/RunFixture.hpp"
 #include "game/scenes/GameScene.hpp"
@@ -44,6 +49,7 @@ protected:
         engine::Screen::SetSize(W, H);
         if (!engine::SceneManager::IsRegistered(GameScene::BUILD_INDEX))
             engine::SceneManager::Register(GameScene::BUILD_INDEX, GameScene::NAME, &GameScene::Build);
+        BeforeLoad();
         engine::Random::Seed(2);
         CrossSceneData::SetPlayMode("Normal");
         RunAutoplay::SetEnabled(true);
@@ -53,6 +59,8 @@ protected:
         ASSERT_NE(director, nullptr);
         ASSERT_NE(autoplay, nullptr);
     }
+
+    virtual void BeforeLoad() {}
 
     Png Capture(const std::string& name) {
         const std::string path = dir / (name + ".png");
@@ -135,3 +143,62 @@ TEST_F(GameSceneCaptureTest, TheBossBarShowsTheBossAndEmptiesWithItsHealth) {
     EXPECT_GT(left, fullFill / 3);
     EXPECT_LT(right, left / 4) << "emptied from the right";
 }
+
+// The run's own panels over the run, in English and German: the pause menu over the
+// fight, and the result screen where a scripted run ends.
+class GameScenePanelsCaptureTest : public GameSceneCaptureTest, public testing::WithParamInterface<const char*> {
+protected:
+    void BeforeLoad() override { ASSERT_TRUE(engine::LocalizationSettings::SetSelectedLocale(GetParam())); }
+    bool German() const { return std::string(GetParam()) == "de"; }
+    std::string Name(const char* what) const { return std::string(what) + "_" + GetParam(); }
+};
+
+namespace {
+// The panels' dark violet.
+bool Panel(U r, U g, U b) { return r < 40 && g < 30 && b > 25 && b < 60; }
+bool Gold(U r, U g, U b) { return r > 200 && g > 150 && b < 120; }
+}  // namespace
+
+TEST_P(GameScenePanelsCaptureTest, PauseMenuOverTheFight) {
+    Frames(60 * 20, FRAME);
+    auto* pause = engine::SceneManager::FindObjectOfType<PauseMenu>();
+    ASSERT_NE(pause, nullptr);
+    engine::ScriptedInput::TapKey(engine::KeyCode::Escape);
+    Frames(2, FRAME);
+    ASSERT_TRUE(pause->IsPause());
+    const Png png = Capture(Name("game_pause"));
+    EXPECT_EQ(pause->menuButton->menuItems[0]->GetComponentInChildren<engine::TextLabel>()->Text(),
+              German() ? "Weiter" : "Resume");
+    EXPECT_GT(png.Count(460, 180, 820, 540, Panel), 40000) << "the panel";
+    EXPECT_GT(png.Count(510, 282, 770, 340, Gold), 400) << "the first choice framed";
+    EXPECT_GT(png.Count(520, 290, 760, 330, Light), 80) << "its caption";
+    // The HUD stays under the dim: the clock shows through, darker.
+    EXPECT_EQ(png.Count(585, 20, 695, 56, Light), 0) << "the field and HUD are dimmed";
+}
+
+// Half a minute of play, then the character falls to heavy blows (a blow lands only
+// between level-up offers and after the last one's grace).
+TEST_P(GameScenePanelsCaptureTest, ResultScreenWhereTheRunEnds) {
+    Frames(60 * 30, FRAME);
+    ASSERT_FALSE(director->RunEnded());
+    for (int i = 0; i < 600 && !engine::Application::QuitRequested(); ++i) {
+        if (!director->RunEnded()) static_cast<IDamageable*>(autoplay->character)->TakeDamage(1e6f, {});
+        Frame(FRAME);
+    }
+    ASSERT_TRUE(director->RunEnded());
+    EXPECT_TRUE(autoplay->Finished());
+    GameOverDialog* result = director->gameOverDialog;
+    const GameOverData& report = result->Report();
+    const Png png = Capture(Name("game_result"));
+    const bool victory = report.result == "Victory";
+    EXPECT_EQ(result->retry->Text(), victory ? (German() ? "Nochmal" : "Again") : (German() ? "Erneut" : "Retry"));
+    EXPECT_EQ(result->time->Text(), std::to_string(report.playTime));
+    EXPECT_EQ(result->enemiesRouted->Text(), std::to_string(report.monstersKilled));
+    EXPECT_EQ(result->point->Text(), std::to_string(report.point));
+    EXPECT_GT(png.Count(330, 130, 950, 620, Panel), 100000) << "the panel";
+    EXPECT_GT(png.Count(860, 190, 960, 230, Light), 40) << "the time value";
+    EXPECT_GT(png.Count(860, 325, 960, 365, Gold), 40) << "the point value";
+    EXPECT_GT(png.Count(360, 562, 620, 618, Gold), 400) << "retry framed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, GameScenePanelsCaptureTest, testing::Values("en", "de"));
