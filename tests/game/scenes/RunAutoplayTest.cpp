@@ -24,6 +24,7 @@
 #include "game/run/RunFixture.hpp"
 #include "game/scenes/GameScene.hpp"
 #include "game/scenes/RunAutoplay.hpp"
+#include "support/CapturedImage.hpp"
 
 using namespace Nocthar;
 
@@ -172,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, RunAutoplayProcessTest,
                          testing::Values(std::pair{"Normal", 1}, std::pair{"Hard", 5}, std::pair{"Cursed", 2}),
                          [](const auto& info) { return std::string(info.param.first); });
 
-TEST(RunAutoplayOptionsTest, TheSeedMattersAndOnlyTheGameSceneIsPlayed) {
+TEST(RunAutoplayOptionsTest, TheSeedMattersAnEndedRunIsCapturedAndOnlyTheGameSceneIsPlayed) {
     testing_support::TempDir home;
     const std::string args = "--headless --mode Normal --autoplay --frames 1800 --seed ";
     const Output one = RunNocthar(args + "1", home.Path());
@@ -183,6 +184,18 @@ TEST(RunAutoplayOptionsTest, TheSeedMattersAndOnlyTheGameSceneIsPlayed) {
     EXPECT_EQ(Line(one.text, "Result"), "Unfinished");
     EXPECT_EQ(Line(one.text, "Time"), "30 s");
     EXPECT_NE(one.text, two.text);
+
+    // A run that ends before its last frame is captured as it ended: the result screen.
+    const std::string png = home / "end.png";
+    const Output ended = RunNocthar("--headless --mode Normal --seed 1 --autoplay --frames 100000 --capture " + png,
+                                    home.Path());
+    ASSERT_EQ(ended.code, 0);
+    EXPECT_EQ(Line(ended.text, "Result"), "Defeated");
+    testing_support::CapturedImage image;
+    ASSERT_TRUE(image.Load(png));
+    EXPECT_GT(image.Count(330, 130, 950, 620, [](int r, int g, int b) { return r < 40 && g < 30 && b > 25 && b < 60; }),
+              100000)
+        << "the result screen's panel";
 
     EXPECT_EQ(RunNocthar("--headless --scene playground --autoplay --frames 1", home.Path()).code, 2);
     EXPECT_EQ(RunNocthar("--headless --scene menu --autoplay --frames 1", home.Path()).code, 2);
