@@ -115,8 +115,8 @@ TEST_F(GameSceneCaptureTest, TheHudStaysReadableOverACrowdedFight) {
             << "ability slot " << s;
     EXPECT_GT(png.Count(494, 640, 786, 704, [](U r, U g, U b) { return r < 45 && g < 45 && b < 55; }), 6000)
         << "the inventory row's four dark slots";
-    EXPECT_GT(png.Count(494, 640, 786, 704, [](U r, U g, U b) { return r > 150 && g < 90 && b < 110; }), 100)
-        << "the red of the potion and the magnet in their slots";
+    EXPECT_GT(png.Count(494, 640, 786, 704, [](U r, U g, U) { return r > 100 && r > g + 40; }), 300)
+        << "the red of the first aid, the potion and the magnet in their slots";
     // No boss has come: no boss bar under the clock.
     EXPECT_FALSE(director->hpBossBar->GetGameObject()->ActiveInHierarchy());
 }

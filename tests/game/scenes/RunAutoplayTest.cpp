@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(RunAutoplayTest, PlaysThroughTheDialogToTheResultScreenAndReportsIt) {
-    RunAutoplay* player = PlayWholeRun("Normal", 1);
+    RunAutoplay* player = PlayWholeRun("Normal", 8);
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(player->Finished());
     EXPECT_TRUE(engine::Application::QuitRequested());
@@ -111,12 +111,12 @@ TEST_F(RunAutoplayTest, PlaysThroughTheDialogToTheResultScreenAndReportsIt) {
 // Two runs in one process, each after a reset, repeat exactly: nothing of the first run
 // (a pause flag, a refreshed dialog, the random source's state) reaches the second.
 TEST_F(RunAutoplayTest, ARunRepeatsExactlyAfterAReset) {
-    RunAutoplay* first = PlayWholeRun("Cursed", 3);
+    RunAutoplay* first = PlayWholeRun("Cursed", 6);
     ASSERT_NE(first, nullptr);
     ASSERT_TRUE(first->Finished());
     const std::string block = RunAutoplay::LastSummary();
     engine::Application::Reset();
-    RunAutoplay* second = PlayWholeRun("Cursed", 3);
+    RunAutoplay* second = PlayWholeRun("Cursed", 6);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(RunAutoplay::LastSummary(), block);
 }
@@ -128,6 +128,9 @@ TEST_F(RunAutoplayTest, SteersAwayFromACrowdAndUpToALoneMonster) {
     Frame(FRAME);
     auto* player = engine::SceneManager::FindObjectOfType<RunAutoplay>();
     ASSERT_NE(player, nullptr);
+    // The monsters alone: no gem or coin draws it, no turn carries it.
+    player->seekRadius = 0;
+    player->wanderWeight = 0;
     EntityManager* entities = player->entityManager;
     entities->KillAllMonsters();
     Frame(FRAME);
@@ -170,7 +173,7 @@ TEST_P(RunAutoplayProcessTest, AWholeRunEndsAndRepeatsForItsSeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RunAutoplayProcessTest,
-                         testing::Values(std::pair{"Normal", 1}, std::pair{"Hard", 5}, std::pair{"Cursed", 2}),
+                         testing::Values(std::pair{"Normal", 8}, std::pair{"Hard", 2}, std::pair{"Cursed", 4}),
                          [](const auto& info) { return std::string(info.param.first); });
 
 TEST(RunAutoplayOptionsTest, TheSeedMattersAnEndedRunIsCapturedAndOnlyTheGameSceneIsPlayed) {
@@ -187,7 +190,7 @@ TEST(RunAutoplayOptionsTest, TheSeedMattersAnEndedRunIsCapturedAndOnlyTheGameSce
 
     // A run that ends before its last frame is captured as it ended: the result screen.
     const std::string png = home / "end.png";
-    const Output ended = RunNocthar("--headless --mode Normal --seed 1 --autoplay --frames 100000 --capture " + png,
+    const Output ended = RunNocthar("--headless --mode Normal --seed 8 --autoplay --frames 100000 --capture " + png,
                                     home.Path());
     ASSERT_EQ(ended.code, 0);
     EXPECT_EQ(Line(ended.text, "Result"), "Defeated");
