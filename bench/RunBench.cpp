@@ -11,9 +11,13 @@
 // starts with all of them, the field is kept full, the character cannot fall; prints
 // p50, p99 and the worst frame and the heap allocations a frame. Target: at most 1 ms.
 //
+// Frame times are given as wall time and as this thread's processor time: on a busy
+// machine the first holds the slices the scheduler gave to other processes.
+//
 // With no arguments both run, with their defaults (Normal, seed 2; 600 and 3000 frames).
 #include <sched.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -49,6 +53,14 @@ constexpr int TEN_MINUTES = 60 * 60 * 10;
 
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+
+// This thread's processor time in ms: on a shared machine the wall time of a frame
+// also holds the time the scheduler gave to others, in slices of a few ms.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 struct Stats {
     double p50, p99, worst;
@@ -100,17 +112,22 @@ int WholeRun(const std::string& mode, uint64_t seed) {
     if (!LoadRun(mode, seed, true)) return 1;
     auto* director = engine::SceneManager::FindObjectOfType<Nocthar::LevelManager>();
     auto* player = engine::SceneManager::FindObjectOfType<Nocthar::RunAutoplay>();
-    std::vector<double> frames;
+    std::vector<double> frames, cpu;
     frames.reserve(TEN_MINUTES * 2);
+    cpu.reserve(TEN_MINUTES * 2);
+    const double cpuStart = CpuMs();
     // Ten minutes of the level clock, or to the run's end, whichever is first.
     while (!engine::Application::QuitRequested() && director->LevelTime() < 600.0f &&
            frames.size() < static_cast<size_t>(TEN_MINUTES) * 2) {
         const auto a = Clock::now();
+        const double c = CpuMs();
         engine::Application::RunFrame(FRAME);
+        cpu.push_back(CpuMs() - c);
         frames.push_back(Ms(a, Clock::now()));
     }
     const double wall = Ms(start, Clock::now()) / 1000;
-    const Stats s = Summarise(frames);
+    const double processor = (CpuMs() - cpuStart) / 1000;
+    const Stats s = Summarise(frames), sc = Summarise(cpu);
     const std::string summary = player->Summary();
     const auto line = [&](const char* key) {
         const size_t at = summary.find(std::string(key) + ": ");
@@ -119,8 +136,9 @@ int WholeRun(const std::string& mode, uint64_t seed) {
     std::printf("whole run, %s seed %llu, %s: %zu frames, %.1f s of game time in %.2f s wall (%.0fx real time)\n",
                 mode.c_str(), static_cast<unsigned long long>(seed), pinned ? "one processor" : "not pinned",
                 frames.size(), director->LevelTime(), wall, director->LevelTime() / std::max(wall, 1e-9));
-    std::printf("  frame p50 / p99 / worst ms: %.3f %.3f %.3f; peak memory (maxrss) %.1f MB\n", s.p50, s.p99, s.worst,
-                static_cast<double>(PeakKilobytes()) / 1024.0);
+    std::printf("  %.2f s of processor time; frame p50 / p99 / worst ms: wall %.3f %.3f %.3f, processor %.3f %.3f %.3f\n",
+                processor, s.p50, s.p99, s.worst, sc.p50, sc.p99, sc.worst);
+    std::printf("  peak memory (maxrss) %.1f MB\n", static_cast<double>(PeakKilobytes()) / 1024.0);
     std::printf("  %s, %s, %s, %s\n", line("Result").c_str(), line("Level").c_str(), line("Monsters killed").c_str(),
                 line("Score").c_str());
     std::printf("  target: a whole ten-minute run in at most 6 s of wall time%s\n",
@@ -163,8 +181,9 @@ int AtTheLimit(int warmup, int measured) {
         fill();
         engine::Application::RunFrame(FRAME);
     }
-    std::vector<double> frames;
+    std::vector<double> frames, cpu;
     frames.reserve(static_cast<size_t>(measured));
+    cpu.reserve(static_cast<size_t>(measured));
     uint64_t allocations = 0;
     int living = 0;
     const int killsBefore = stats->MonstersKilled();
@@ -173,17 +192,20 @@ int AtTheLimit(int warmup, int measured) {
         living += manager->GetActiveMonsterCount();
         const uint64_t before = bench::AllocationCount();
         const auto a = Clock::now();
+        const double c = CpuMs();
         engine::Application::RunFrame(FRAME);
+        cpu.push_back(CpuMs() - c);
         const auto b = Clock::now();
         allocations += bench::AllocationCount() - before;
         frames.push_back(Ms(a, b));
     }
-    const Stats s = Summarise(frames);
+    const Stats s = Summarise(frames), sc = Summarise(cpu);
     std::printf("frame at the monster limit (%d) with %zu weapons, %d warm-up and %d measured frames of 1/60 s:\n", limit,
                 weapons, warmup, measured);
-    std::printf("  p50 / p99 / worst ms: %.3f %.3f %.3f; %.1f living on average; %d kills; %.2f allocations a frame\n",
-                s.p50, s.p99, s.worst, static_cast<double>(living) / measured, stats->MonstersKilled() - killsBefore,
-                static_cast<double>(allocations) / measured);
+    std::printf("  p50 / p99 / worst ms: wall %.3f %.3f %.3f, processor %.3f %.3f %.3f\n", s.p50, s.p99, s.worst, sc.p50,
+                sc.p99, sc.worst);
+    std::printf("  %.1f living on average; %d kills; %.2f allocations a frame\n", static_cast<double>(living) / measured,
+                stats->MonstersKilled() - killsBefore, static_cast<double>(allocations) / measured);
     std::printf("  the run ended: %s; target: at most 1 ms a frame\n", director->RunEnded() ? "yes (not a fight)" : "no");
     return 0;
 }
