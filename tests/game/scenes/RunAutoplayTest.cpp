@@ -173,7 +173,7 @@ TEST_P(RunAutoplayProcessTest, AWholeRunEndsAndRepeatsForItsSeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RunAutoplayProcessTest,
-                         testing::Values(std::pair{"Normal", 8}, std::pair{"Hard", 2}, std::pair{"Cursed", 4}),
+                         testing::Values(std::pair{"Normal", 8}, std::pair{"Hard", 2}, std::pair{"Cursed", 5}),
                          [](const auto& info) { return std::string(info.param.first); });
 
 TEST(RunAutoplayOptionsTest, TheSeedMattersAnEndedRunIsCapturedAndOnlyTheGameSceneIsPlayed) {
