@@ -14,7 +14,8 @@
 // Frame times are given as wall time and as this thread's processor time: on a busy
 // machine the first holds the slices the scheduler gave to other processes.
 //
-// With no arguments both run, with their defaults (Normal, seed 2; 600 and 3000 frames).
+// With no arguments both run, with their defaults (Normal, seed 9, a run that keeps a
+// crowd at its heels for the whole ten minutes; 600 and 3000 frames).
 #include <sched.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -225,7 +226,7 @@ int main(int argc, char** argv) {
                            argc > 3 && what == "limit" ? std::max(1, std::atoi(argv[3])) : 3000);
     if (what.empty() || what == "run")
         code |= WholeRun(argc > 2 && what == "run" ? argv[2] : "Normal",
-                         argc > 3 && what == "run" ? std::strtoull(argv[3], nullptr, 10) : 2);
+                         argc > 3 && what == "run" ? std::strtoull(argv[3], nullptr, 10) : 9);
     engine::Application::Reset();
     return code;
 }
