@@ -2,9 +2,10 @@
 //
 //   bench_RunBench [run [mode] [seed]] | [limit [warm-up frames] [measured frames]]
 //
-// run: one run of up to ten minutes of game time (frames of 1/60 s) under the scripted
-// player, pinned to one processor; prints its wall time, the game time it reached, its
-// frame times (p50, p99, worst) and the process's peak memory (maxrss). Target: a whole
+// run: ten minutes of game time (frames of 1/60 s) under the scripted player, pinned to
+// one processor, the character healed whenever it falls below half its health so that
+// it lives through the level; prints the wall time, the game time reached, the frame
+// times (p50, p99, worst) and the process's peak memory (maxrss). Target: a whole
 // ten-minute run in at most 6 s of wall time.
 //
 // limit: the frame at the monster limit with every weapon of the level: the character
@@ -14,7 +15,7 @@
 // Frame times are given as wall time and as this thread's processor time: on a busy
 // machine the first holds the slices the scheduler gave to other processes.
 //
-// With no arguments both run, with their defaults (Normal, seed 2; 600 and 3000 frames).
+// With no arguments both run, with their defaults (Normal, seed 9; 600 and 3000 frames).
 #include <sched.h>
 #include <sys/resource.h>
 #include <time.h>
@@ -112,6 +113,7 @@ int WholeRun(const std::string& mode, uint64_t seed) {
     if (!LoadRun(mode, seed, true)) return 1;
     auto* director = engine::SceneManager::FindObjectOfType<Nocthar::LevelManager>();
     auto* player = engine::SceneManager::FindObjectOfType<Nocthar::RunAutoplay>();
+    auto* character = engine::SceneManager::FindObjectOfType<Nocthar::MainCharacter>();
     std::vector<double> frames, cpu;
     frames.reserve(TEN_MINUTES * 2);
     cpu.reserve(TEN_MINUTES * 2);
@@ -119,6 +121,9 @@ int WholeRun(const std::string& mode, uint64_t seed) {
     // Ten minutes of the level clock, or to the run's end, whichever is first.
     while (!engine::Application::QuitRequested() && director->LevelTime() < 600.0f &&
            frames.size() < static_cast<size_t>(TEN_MINUTES) * 2) {
+        // The scripted player falls to the bosses long before ten minutes: healed below
+        // half its health, it plays the whole level.
+        if (character->CurrentHealth() < character->MaxHealth() * 0.5f) character->GainHealth(character->MaxHealth());
         const auto a = Clock::now();
         const double c = CpuMs();
         engine::Application::RunFrame(FRAME);
@@ -225,7 +230,7 @@ int main(int argc, char** argv) {
                            argc > 3 && what == "limit" ? std::max(1, std::atoi(argv[3])) : 3000);
     if (what.empty() || what == "run")
         code |= WholeRun(argc > 2 && what == "run" ? argv[2] : "Normal",
-                         argc > 3 && what == "run" ? std::strtoull(argv[3], nullptr, 10) : 2);
+                         argc > 3 && what == "run" ? std::strtoull(argv[3], nullptr, 10) : 9);
     engine::Application::Reset();
     return code;
 }

@@ -60,25 +60,37 @@ void GameScene::Build(engine::Scene&) {
     auto* entities = parts.entities;
     auto* dialog = parts.dialog;
 
-    // The boss bar: a health bar across the top, under the clock, with the number.
-    auto* bossBar = BattleSceneParts::Place<PointBar>("battle/templates/hud_health_bar.json", hud, "Game scene");
+    // The boss bar: a health bar across the top, under the clock, with the number over
+    // it. The bar's own row lays out its children, so both sit in a frame of their own,
+    // which carries the bar's values and is what the run director shows and hides.
+    PointBar* bossBar = nullptr;
     engine::TextLabel* bossNumber = nullptr;
-    if (bossBar) {
-        bossBar->GetGameObject()->SetName("BossBar");
-        auto* rect = bossBar->GetComponent<engine::RectTransform>();
-        rect->SetAnchors({0.5f, 1}, {0.5f, 1});
-        rect->SetPivot({0.5f, 1});
-        rect->SetAnchoredPosition({0, -70});
-        rect->SetSizeDelta({520, 22});
-        auto* number = engine::GameObject::Create("BossHP", bossBar->GetTransform());
+    auto* frame = engine::GameObject::Create("BossBar", hud);
+    auto* frameRect = frame->AddComponent<engine::RectTransform>();
+    frameRect->SetAnchors({0.5f, 1}, {0.5f, 1});
+    frameRect->SetPivot({0.5f, 1});
+    frameRect->SetAnchoredPosition({0, -70});
+    frameRect->SetSizeDelta({520, 22});
+    if (auto* bar = BattleSceneParts::Place<PointBar>("battle/templates/hud_health_bar.json", frame->GetTransform(),
+                                                      "Game scene")) {
+        auto* rect = bar->GetComponent<engine::RectTransform>();
+        rect->SetAnchors({0, 0}, {1, 1});
+        rect->SetPivot({0.5f, 0.5f});
+        rect->SetAnchoredPosition({0, 0});
+        rect->SetSizeDelta({0, 0});
+        bossBar = frame->AddComponent<PointBar>();
+        bossBar->barBackground = bar->barBackground;
+        bossBar->barFill = bar->barFill;
+        engine::Destroy(bar);
+        auto* number = engine::GameObject::Create("BossHP", frame->GetTransform());
         auto* numberRect = number->AddComponent<engine::RectTransform>();
         numberRect->SetAnchors({0, 0}, {1, 1});
         numberRect->SetSizeDelta({0, 0});
         bossNumber = number->AddComponent<engine::TextLabel>();
         bossNumber->SetFontSize(16);
         bossNumber->SetAlignment(engine::TextAlignment::MiddleCenter);
-        bossBar->GetGameObject()->SetActive(false);
     }
+    frame->SetActive(false);
 
     GameOverDialog* result = RunScreens::BuildGameOverDialog(hud);
     result->playerCharacter = character;

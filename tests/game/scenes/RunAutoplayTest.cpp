@@ -173,7 +173,7 @@ TEST_P(RunAutoplayProcessTest, AWholeRunEndsAndRepeatsForItsSeed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RunAutoplayProcessTest,
-                         testing::Values(std::pair{"Normal", 8}, std::pair{"Hard", 2}, std::pair{"Cursed", 4}),
+                         testing::Values(std::pair{"Normal", 2}, std::pair{"Hard", 9}, std::pair{"Cursed", 5}),
                          [](const auto& info) { return std::string(info.param.first); });
 
 TEST(RunAutoplayOptionsTest, TheSeedMattersAnEndedRunIsCapturedAndOnlyTheGameSceneIsPlayed) {
@@ -190,7 +190,7 @@ TEST(RunAutoplayOptionsTest, TheSeedMattersAnEndedRunIsCapturedAndOnlyTheGameSce
 
     // A run that ends before its last frame is captured as it ended: the result screen.
     const std::string png = home / "end.png";
-    const Output ended = RunNocthar("--headless --mode Normal --seed 8 --autoplay --frames 100000 --capture " + png,
+    const Output ended = RunNocthar("--headless --mode Normal --seed 2 --autoplay --frames 100000 --capture " + png,
                                     home.Path());
     ASSERT_EQ(ended.code, 0);
     EXPECT_EQ(Line(ended.text, "Result"), "Defeated");
