@@ -6,10 +6,12 @@
 // play-game's session. No token and no signature is in any output.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <regex>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <vector>
 
 #include "engine/input/ScriptedInput.hpp"
@@ -110,6 +112,11 @@ TEST_F(SignedInRunTest, TheBackendHoldsThePlayGameEveryHealthCheckAndTheSaveScor
     const int expectedChecks = seconds / static_cast<int>(LevelManager::HEALTH_CHECK_PERIOD);
     ASSERT_GT(expectedChecks, 0) << "the run is long enough for a health check";
 
+    // The backend may still be writing the last report when the executable is gone.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (backend->Reports().size() < static_cast<size_t>(expectedChecks + 2) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const auto reports = ReportLog();
     ASSERT_EQ(reports.size(), static_cast<size_t>(expectedChecks + 2)) << dir.Read("reports.log");
     const auto& play = reports.front();
@@ -118,6 +125,9 @@ TEST_F(SignedInRunTest, TheBackendHoldsThePlayGameEveryHealthCheckAndTheSaveScor
     EXPECT_FALSE(session.empty());
     EXPECT_EQ(play["report"]["walletAddress"], address);
     EXPECT_EQ(play["report"]["characterName"], Line(out, "Character"));
+    const auto player = backend->Player(address);
+    ASSERT_TRUE(player.has_value());
+    EXPECT_EQ(player->RemainEnergy, 45 - play["report"]["energyConsumption"].get<int>()) << "the run spent its energy";
 
     for (int i = 1; i <= expectedChecks; ++i) {
         const auto& check = reports[i];
