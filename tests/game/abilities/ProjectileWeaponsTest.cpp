@@ -475,11 +475,14 @@ TEST_F(BazookaTest, ItTurnsTowardTheClosestMonsterTracksItAndFiresAlongTheLastAi
         const float aim = std::atan2(d.y, d.x) * 57.29578f;
         EXPECT_NEAR(b->Theta(), aim * k, 0.5f) << i;
     }
-    // Tracking: the launcher points straight at the target while the player moves.
+    // Tracking: the launcher snaps to the target and points straight at it while the
+    // player moves (the turn had not quite ended: its ease is below 1 at 0.1875 s).
     for (int i = 0; i < 4; ++i) {
         PlacePlayer({0.4f * static_cast<float>(i + 1), 0});
         Frame(DT);
         EXPECT_TRUE(Shots().empty()) << i;
+        const Vector2 d = engine::Vector2{near->Position().x, near->Position().y} - At(b);
+        EXPECT_NEAR(b->BazookaGun()->GetTransform()->Rotation(), std::atan2(d.y, d.x) * 57.29578f, 1e-2f) << i;
     }
     const Vector2 last = engine::Vector2{near->Position().x, near->Position().y} - At(b);
     PlacePlayer({3, 0});
