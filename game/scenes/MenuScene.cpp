@@ -39,6 +39,7 @@
 #include "game/online/LoginWithAdapter.hpp"
 #include "game/online/WalletConnector.hpp"
 #include "game/scenes/GameScene.hpp"
+#include "game/scenes/SceneUi.hpp"
 
 namespace Nocthar {
 namespace {
@@ -46,6 +47,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::TextAlignment;
 using engine::Vector2;
+using namespace SceneUi;
 
 const bool registered = (engine::SceneManager::Register(MenuScene::BUILD_INDEX, MenuScene::NAME, &MenuScene::Build), true);
 
@@ -60,58 +62,6 @@ const Color BUTTON{0.24f, 0.2f, 0.4f, 1};
 std::string Text(const char* entry) {
     std::string text = engine::LocalizationSettings::GetLocalizedString("Menu", entry);
     return text.empty() ? std::string(entry) : text;
-}
-
-GameObject* Node(const std::string& name, engine::Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                 Vector2 position, Vector2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rect = go->AddComponent<engine::RectTransform>();
-    rect->SetAnchors(anchorMin, anchorMax);
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return go;
-}
-
-GameObject* Centred(const std::string& name, engine::Transform* parent, Vector2 position, Vector2 size) {
-    return Node(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-}
-
-GameObject* Stretched(const std::string& name, engine::Transform* parent, Vector2 inset = {0, 0}) {
-    return Node(name, parent, {0, 0}, {1, 1}, {0, 0}, inset);
-}
-
-engine::Image* Fill(GameObject* go, Color color) {
-    auto* image = go->AddComponent<engine::Image>();
-    image->SetColor(color);
-    return image;
-}
-
-engine::TextLabel* Label(const std::string& name, engine::Transform* parent, Vector2 position, Vector2 size,
-                         const std::string& text, float fontSize, TextAlignment alignment = TextAlignment::MiddleCenter,
-                         Color color = Color::White()) {
-    auto* label = Centred(name, parent, position, size)->AddComponent<engine::TextLabel>();
-    label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetAlignment(alignment);
-    label->SetColor(color);
-    label->SetRaycastTarget(false);
-    return label;
-}
-
-// A list item of the main list and the notices: a gold frame (its first image, shown
-// while selected) behind its caption.
-GameObject* Choice(const std::string& name, engine::Transform* parent, Vector2 position, const std::string& caption,
-                   Vector2 size = {300, 58}) {
-    GameObject* item = Centred(name, parent, position, size);
-    Fill(Stretched("Highlight", item->GetTransform()), GOLD)->SetEnabled(false);
-    Fill(Stretched("Back", item->GetTransform(), {-8, -8}), ITEM);
-    auto* label = Stretched("Caption", item->GetTransform(), {-8, -8})->AddComponent<engine::TextLabel>();
-    label->SetText(caption);
-    label->SetFontSize(30);
-    label->SetAlignment(TextAlignment::MiddleCenter);
-    label->SetRaycastTarget(false);
-    return item;
 }
 
 // A button with a caption; the caller binds its click.
@@ -343,10 +293,10 @@ void MenuScene::Build(engine::Scene&) {
     GameObject* mainList = Centred("Main List", c, {0, -40}, {320, 300});
     auto* list = mainList->AddComponent<MenuButton>();
     list->settings = music;
-    list->menuItems = {Choice("Play", mainList->GetTransform(), {0, 105}, Text("Play")),
-                       Choice("Guide", mainList->GetTransform(), {0, 35}, Text("Guide")),
-                       Choice("Sign In", mainList->GetTransform(), {0, -35}, Text("Sign In")),
-                       Choice("Logout", mainList->GetTransform(), {0, -105}, Text("Logout"))};
+    list->menuItems = {Choice("Play", mainList->GetTransform(), {0, 105}, Text("Play"), {300, 58}),
+                       Choice("Guide", mainList->GetTransform(), {0, 35}, Text("Guide"), {300, 58}),
+                       Choice("Sign In", mainList->GetTransform(), {0, -35}, Text("Sign In"), {300, 58}),
+                       Choice("Logout", mainList->GetTransform(), {0, -105}, Text("Logout"), {300, 58})};
 
     Mode* mode = ModeList(c);
     mode->settings = music;

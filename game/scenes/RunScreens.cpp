@@ -1,4 +1,5 @@
 #include "game/scenes/RunScreens.hpp"
+#include "game/scenes/SceneUi.hpp"
 
 #include <string>
 
@@ -24,63 +25,17 @@ using engine::Color;
 using engine::GameObject;
 using engine::TextAlignment;
 using engine::Vector2;
+using namespace SceneUi;
 
 const Color PANEL{0.09f, 0.06f, 0.16f, 0.94f};
 const Color BACKDROP{0, 0, 0, 0.6f};
 const Color HIGHLIGHT{0.98f, 0.78f, 0.25f, 1};
 const Color CAPTION{0.75f, 0.72f, 0.85f, 1};
+const Vector2 CHOICE_SIZE{260, 56};
 
 std::string Text(const char* entry) {
     std::string text = engine::LocalizationSettings::GetLocalizedString(GameOverDialog::TABLE, entry);
     return text.empty() ? std::string(entry) : text;
-}
-
-// A rectangle under parent, anchored at one point of it (or stretched over it when the
-// anchors differ), placed by its centre.
-GameObject* Node(const std::string& name, engine::Transform* parent, Vector2 anchorMin, Vector2 anchorMax,
-                 Vector2 position, Vector2 size) {
-    GameObject* go = GameObject::Create(name, parent);
-    auto* rect = go->AddComponent<engine::RectTransform>();
-    rect->SetAnchors(anchorMin, anchorMax);
-    rect->SetPivot({0.5f, 0.5f});
-    rect->SetAnchoredPosition(position);
-    rect->SetSizeDelta(size);
-    return go;
-}
-
-GameObject* Centred(const std::string& name, engine::Transform* parent, Vector2 position, Vector2 size) {
-    return Node(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-}
-
-engine::Image* Fill(GameObject* go, Color color) {
-    auto* image = go->AddComponent<engine::Image>();
-    image->SetColor(color);
-    return image;
-}
-
-engine::TextLabel* Label(const std::string& name, engine::Transform* parent, Vector2 position, Vector2 size,
-                         const std::string& text, float fontSize, TextAlignment alignment,
-                         Color color = Color::White()) {
-    auto* label = Centred(name, parent, position, size)->AddComponent<engine::TextLabel>();
-    label->SetText(text);
-    label->SetFontSize(fontSize);
-    label->SetAlignment(alignment);
-    label->SetColor(color);
-    return label;
-}
-
-// A list item: a highlight frame (the item's first image, shown while selected) behind
-// its caption.
-GameObject* Choice(const std::string& name, engine::Transform* parent, Vector2 position, const std::string& caption) {
-    GameObject* item = Centred(name, parent, position, {260, 56});
-    GameObject* frame = Node("Highlight", item->GetTransform(), {0, 0}, {1, 1}, {0, 0}, {0, 0});
-    Fill(frame, HIGHLIGHT)->SetEnabled(false);
-    Fill(Node("Back", item->GetTransform(), {0, 0}, {1, 1}, {0, 0}, {-8, -8}), Color{0.2f, 0.15f, 0.3f, 1});
-    auto* label = Node("Caption", item->GetTransform(), {0, 0}, {1, 1}, {0, 0}, {-8, -8})->AddComponent<engine::TextLabel>();
-    label->SetText(caption);
-    label->SetFontSize(30);
-    label->SetAlignment(TextAlignment::MiddleCenter);
-    return item;
 }
 
 // The statistic rows of the result screen: caption left, value right.
@@ -102,9 +57,9 @@ PauseMenu* RunScreens::BuildPauseMenu(engine::Transform* canvas) {
     Fill(box, PANEL);
     Label("Title", box->GetTransform(), {0, 135}, {340, 60}, Text("Paused"), 44, TextAlignment::MiddleCenter, HIGHLIGHT);
     auto* list = box->AddComponent<MenuButton>();
-    list->menuItems = {Choice("Resume", box->GetTransform(), {0, 50}, Text("Resume")),
-                       Choice("Restart", box->GetTransform(), {0, -25}, Text("Restart")),
-                       Choice("Quit", box->GetTransform(), {0, -100}, Text("Quit"))};
+    list->menuItems = {Choice("Resume", box->GetTransform(), {0, 50}, Text("Resume"), CHOICE_SIZE),
+                       Choice("Restart", box->GetTransform(), {0, -25}, Text("Restart"), CHOICE_SIZE),
+                       Choice("Quit", box->GetTransform(), {0, -100}, Text("Quit"), CHOICE_SIZE)};
     // The music switch of the list (M or gamepad button 6).
     GameObject* music = Centred("Music", box->GetTransform(), {150, 150}, {40, 40});
     auto* musicSwitch = music->AddComponent<Settings>();
@@ -127,7 +82,7 @@ RunScreens::Notice RunScreens::BuildNotice(engine::Transform* canvas) {
     notice.text = Label("Message", panel->GetTransform(), {0, 40}, {520, 120}, "", 26, TextAlignment::MiddleCenter);
     notice.text->SetWrap(true);
     auto* choices = panel->AddComponent<NotificationInGame>();
-    choices->menuItems = {Choice("Menu", panel->GetTransform(), {0, -80}, Text("Menu"))};
+    choices->menuItems = {Choice("Menu", panel->GetTransform(), {0, -80}, Text("Menu"), CHOICE_SIZE)};
     panel->SetActive(false);
     return notice;
 }
@@ -169,8 +124,8 @@ GameOverDialog* RunScreens::BuildGameOverDialog(engine::Transform* canvas) {
     dialog->abilityContainerPrefab = engine::AssetDatabase::Load<engine::Template>(ROW_TEMPLATE);
 
     auto* list = panel->AddComponent<MenuButton>();
-    GameObject* retry = Choice("Retry", p, {-150, -230}, Text("Retry"));
-    list->menuItems = {retry, Choice("Menu", p, {150, -230}, Text("Menu"))};
+    GameObject* retry = Choice("Retry", p, {-150, -230}, Text("Retry"), CHOICE_SIZE);
+    list->menuItems = {retry, Choice("Menu", p, {150, -230}, Text("Menu"), CHOICE_SIZE)};
     dialog->retry = retry->GetComponentInChildren<engine::TextLabel>();
     dialog->menuButton = list;
     panel->SetActive(false);
