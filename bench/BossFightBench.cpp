@@ -34,6 +34,7 @@
 #include "game/menu/CrossSceneData.hpp"
 #include "game/run/LevelManager.hpp"
 #include "game/scenes/GameScene.hpp"
+#include "support/FrameStats.hpp"
 
 namespace {
 
@@ -45,14 +46,8 @@ constexpr float DT = 0.02f;
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-struct Stats {
-    double p50, p99, worst;
-};
-Stats Summarise(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))]; };
-    return {at(0.5), at(0.99), v.back()};
-}
+using Stats = bench::FrameStats;
+using bench::Summarise;
 
 struct Result {
     Stats frame;

@@ -38,6 +38,7 @@
 #include "engine/core/GameObject.hpp"
 #include "game/battle/MainCharacter.hpp"
 #include "game/battle/monsters/Monster.hpp"
+#include "support/FrameStats.hpp"
 
 namespace {
 
@@ -54,14 +55,8 @@ constexpr float SPEED = 1.2f;
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-struct Stats {
-    double p50, p99, worst;
-};
-Stats Summarise(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))]; };
-    return {at(0.5), at(0.99), v.back()};
-}
+using Stats = bench::FrameStats;
+using bench::Summarise;
 
 // The same bodies in Box2D alone: monster legs (colliding with each other and the
 // player), a sensor hitbox on each that touches nothing, the player, all chasing as

@@ -23,6 +23,7 @@
 #include "engine/core/EngineModule.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/render/Graphics.hpp"
+#include "support/FrameStats.hpp"
 
 namespace {
 
@@ -32,14 +33,8 @@ constexpr double TARGET_MS = 16.7;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-struct Stats {
-    double p50, p99, worst;
-};
-Stats Summarise(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))]; };
-    return {at(0.5), at(0.99), v.back()};
-}
+using Stats = bench::FrameStats;
+using bench::Summarise;
 
 // Runs after every engine module: its end-of-frame hook marks where the simulation
 // ends and the drawing begins.

@@ -46,6 +46,7 @@
 #include "game/run/StatsManager.hpp"
 #include "game/scenes/GameScene.hpp"
 #include "game/scenes/RunAutoplay.hpp"
+#include "support/FrameStats.hpp"
 
 namespace {
 
@@ -63,15 +64,8 @@ double CpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-struct Stats {
-    double p50, p99, worst;
-};
-Stats Summarise(std::vector<double> v) {
-    if (v.empty()) return {0, 0, 0};
-    std::sort(v.begin(), v.end());
-    const auto at = [&](double q) { return v[std::min(v.size() - 1, static_cast<size_t>(q * static_cast<double>(v.size())))]; };
-    return {at(0.5), at(0.99), v.back()};
-}
+using Stats = bench::FrameStats;
+using bench::Summarise;
 
 long PeakKilobytes() {
     rusage usage{};

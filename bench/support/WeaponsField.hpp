@@ -11,6 +11,8 @@
 #include <functional>
 #include <vector>
 
+#include "support/FrameStats.hpp"
+
 namespace Nocthar {
 class Ability;
 class AbilityManager;
@@ -20,11 +22,6 @@ class StatsManager;
 }  // namespace Nocthar
 
 namespace bench {
-
-struct FrameStats {
-    double p50 = 0, p99 = 0, worst = 0;
-};
-FrameStats Summarise(std::vector<double> ms);
 
 struct FieldResult {
     FrameStats frame;

@@ -1,0 +1,14 @@
+#pragma once
+// The frame-time figures every benchmark prints: the median, the 99th percentile and
+// the worst frame, not only the mean.
+#include <vector>
+
+namespace bench {
+
+struct FrameStats {
+    double p50 = 0, p99 = 0, worst = 0;
+};
+// All zero for no samples.
+FrameStats Summarise(std::vector<double> ms);
+
+}  // namespace bench
