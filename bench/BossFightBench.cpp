@@ -16,10 +16,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "support/AllocationCounter.hpp"
+#include "engine/assets/AssetDatabase.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
@@ -30,6 +32,7 @@
 #include "engine/core/Time.hpp"
 #include "game/abilities/AbilitySelectionDialog.hpp"
 #include "game/battle/MainCharacter.hpp"
+#include "game/foundations/blueprints/CharacterBlueprint.hpp"
 #include "game/battle/monsters/BossMonster.hpp"
 #include "game/menu/CrossSceneData.hpp"
 #include "game/run/LevelManager.hpp"
@@ -59,6 +62,13 @@ Result Run(const char* mode) {
     engine::Application::Reset();
     engine::Random::Seed(5);
     Nocthar::CrossSceneData::SetPlayMode(mode);
+    // A final boss's volley can take more than a whole health bar in one frame; healed
+    // every frame, the character only has to outlast the worst single frame.
+    if (auto* wanderer = engine::AssetDatabase::Load<Nocthar::CharacterBlueprint>(Nocthar::GameScene::CHARACTERS[0])) {
+        std::unique_ptr<Nocthar::CharacterBlueprint> sturdy = wanderer->Copy();
+        sturdy->hp = 100000;
+        Nocthar::CrossSceneData::SetCharacterBlueprint(std::move(sturdy));
+    }
     if (!engine::SceneManager::LoadSceneNow(Nocthar::GameScene::BUILD_INDEX)) {
         std::fprintf(stderr, "the game scene does not load\n");
         std::exit(1);
