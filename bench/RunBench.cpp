@@ -12,6 +12,9 @@
 // starts with all of them, the field is kept full, the character cannot fall; prints
 // p50, p99 and the worst frame and the heap allocations a frame. Target: at most 1 ms.
 //
+// NOCTHAR_TRACE_ALLOCATIONS=N in the environment prints the call stacks of the first N
+// allocations of the limit's measured frames to stderr.
+//
 // Frame times are given as wall time and as this thread's processor time: on a busy
 // machine the first holds the slices the scheduler gave to other processes.
 //
@@ -186,13 +189,17 @@ int AtTheLimit(int warmup, int measured) {
     uint64_t allocations = 0;
     int living = 0;
     const int killsBefore = stats->MonstersKilled();
+    const char* trace = std::getenv("NOCTHAR_TRACE_ALLOCATIONS");
+    bench::TraceAllocations(false, trace ? std::atoi(trace) : 0);
     for (int i = 0; i < measured; ++i) {
         fill();
         living += manager->GetActiveMonsterCount();
         const uint64_t before = bench::AllocationCount();
         const auto a = Clock::now();
         const double c = CpuMs();
+        if (trace) bench::TraceAllocations(true);
         engine::Application::RunFrame(FRAME);
+        bench::TraceAllocations(false);
         cpu.push_back(CpuMs() - c);
         const auto b = Clock::now();
         allocations += bench::AllocationCount() - before;
