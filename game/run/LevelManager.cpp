@@ -171,7 +171,8 @@ void LevelManager::HealthCheck() {
     healthCheckData.level = playerCharacter->CurrentLevel();
     const CharacterBlueprint* blueprint = playerCharacter->Blueprint();
     healthCheckData.characterName = blueprint ? blueprint->name : std::string();
-    healthCheckData.endTime = RunReports::UtcMilliseconds(std::chrono::system_clock::now());
+    // Written over the last check's stamp: a report every 20 s keeps its room.
+    RunReports::UtcMilliseconds(std::chrono::system_clock::now(), healthCheckData.endTime);
     lastHealthCheckTime = levelTime;
     ++healthChecksSent;
     RunReports::SendHealthCheck(healthCheckData);
