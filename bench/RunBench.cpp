@@ -10,7 +10,11 @@
 //
 // limit: the frame at the monster limit with every weapon of the level: the character
 // starts with all of them, the field is kept full, the character cannot fall; prints
-// p50, p99 and the worst frame and the heap allocations a frame. Target: at most 1 ms.
+// p50, p99 and the worst frame, the heap allocations a frame and the pools that grew
+// while it was measured. Target: at most 1 ms.
+//
+// NOCTHAR_TRACE_ALLOCATIONS=N in the environment prints the call stacks of the first N
+// allocations of the limit's measured frames to stderr.
 //
 // Frame times are given as wall time and as this thread's processor time: on a busy
 // machine the first holds the slices the scheduler gave to other processes.
@@ -37,8 +41,10 @@
 #include "engine/core/Time.hpp"
 #include "engine/storage/Config.hpp"
 #include "engine/storage/PlayerPrefs.hpp"
+#include "engine/core/GameObject.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/MainCharacter.hpp"
+#include "game/battle/pools/Pool.hpp"
 #include "game/foundations/blueprints/CharacterBlueprint.hpp"
 #include "game/foundations/blueprints/LevelBlueprint.hpp"
 #include "game/menu/CrossSceneData.hpp"
@@ -180,19 +186,31 @@ int AtTheLimit(int warmup, int measured) {
         fill();
         engine::Application::RunFrame(FRAME);
     }
+    // What each pool holds before and after: a pool that grew made objects (and so
+    // allocated) because the field reached a new high-water mark, such as a pile of
+    // gems nobody collected. Monsters are made by the top-up between frames, which is
+    // not counted.
+    std::vector<Nocthar::Pool*> pools;
+    manager->GetGameObject()->GetComponentsInChildren<Nocthar::Pool>(pools, true);
+    std::vector<int> held;
+    for (const Nocthar::Pool* p : pools) held.push_back(p->CountAll());
     std::vector<double> frames, cpu;
     frames.reserve(static_cast<size_t>(measured));
     cpu.reserve(static_cast<size_t>(measured));
     uint64_t allocations = 0;
     int living = 0;
     const int killsBefore = stats->MonstersKilled();
+    const char* trace = std::getenv("NOCTHAR_TRACE_ALLOCATIONS");
+    bench::TraceAllocations(false, trace ? std::atoi(trace) : 0);
     for (int i = 0; i < measured; ++i) {
         fill();
         living += manager->GetActiveMonsterCount();
         const uint64_t before = bench::AllocationCount();
         const auto a = Clock::now();
         const double c = CpuMs();
+        if (trace) bench::TraceAllocations(true);
         engine::Application::RunFrame(FRAME);
+        bench::TraceAllocations(false);
         cpu.push_back(CpuMs() - c);
         const auto b = Clock::now();
         allocations += bench::AllocationCount() - before;
@@ -205,6 +223,14 @@ int AtTheLimit(int warmup, int measured) {
                 sc.p99, sc.worst);
     std::printf("  %.1f living on average; %d kills; %.2f allocations a frame\n", static_cast<double>(living) / measured,
                 stats->MonstersKilled() - killsBefore, static_cast<double>(allocations) / measured);
+    std::string grew;
+    for (size_t i = 0; i < pools.size(); ++i)
+        if (pools[i]->CountAll() > held[i]) {
+            const engine::Template* prefab = pools[i]->Prefab();
+            std::string name = prefab ? std::filesystem::path(prefab->Path()).stem().string() : "?";
+            grew += " " + name + " " + std::to_string(held[i]) + "->" + std::to_string(pools[i]->CountAll());
+        }
+    std::printf("  pools that grew during the measured frames:%s\n", grew.empty() ? " none" : grew.c_str());
     std::printf("  the run ended: %s; target: at most 1 ms a frame\n", director->RunEnded() ? "yes (not a fight)" : "no");
     return 0;
 }

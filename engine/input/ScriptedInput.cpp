@@ -1,6 +1,7 @@
 #include "engine/input/ScriptedInput.hpp"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Time.hpp"
@@ -25,6 +26,7 @@ struct Step {
 
 struct ScriptState {
     std::vector<Step> steps;
+    std::vector<Step> due;  // the steps of the frame being played; kept for its room
     uint64_t order = 0;
     Gamepad* pad = nullptr;
     GamepadState state;
@@ -58,13 +60,14 @@ void Forget() {
         s.pad = nullptr;
 }
 
-void Connect(const std::string& name) {
+// A pad already connected costs nothing, not even its name: sticks are set every frame.
+void Connect(std::string_view name) {
     auto& s = S();
     Forget();
     if (s.pad) return;
     InputDeviceDescription d;
     d.interfaceName = INTERFACE;
-    d.product = name;
+    d.product = std::string(name);
     s.pad = InputSystem::AddDevice(d);
     s.state = GamepadState{};
 }
@@ -102,11 +105,21 @@ void ScriptedInput::Apply() {
     auto& s = S();
     if (s.steps.empty()) return;
     const int64_t now = Time::FrameCount();
-    std::vector<Step> due;
-    // Steps scheduled for a frame already gone still play, at once.
-    auto split = std::stable_partition(s.steps.begin(), s.steps.end(), [&](const Step& st) { return st.frame > now; });
-    due.assign(std::make_move_iterator(split), std::make_move_iterator(s.steps.end()));
-    s.steps.erase(split, s.steps.end());
+    // Steps scheduled for a frame already gone still play, at once. The split keeps
+    // both sides in their order and works in the two lists' own room, so a script fed
+    // every frame (a stick) allocates nothing once they have grown.
+    std::vector<Step>& due = s.due;
+    due.clear();
+    auto kept = s.steps.begin();
+    for (auto it = s.steps.begin(); it != s.steps.end(); ++it) {
+        if (it->frame > now) {
+            if (kept != it) *kept = std::move(*it);
+            ++kept;
+        } else {
+            due.push_back(std::move(*it));
+        }
+    }
+    s.steps.erase(kept, s.steps.end());
     std::sort(due.begin(), due.end(), [](const Step& a, const Step& b) { return a.order < b.order; });
     bool padChanged = false;
     Forget();
@@ -154,6 +167,7 @@ void ScriptedInput::Reset() {
     // The input system forgets its devices on its own reset.
     auto& s = S();
     s.steps.clear();
+    s.due.clear();
     s.order = 0;
     s.pad = nullptr;
     s.state = GamepadState{};

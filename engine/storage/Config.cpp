@@ -123,9 +123,15 @@ CachedFile& User() {
     return s.user;
 }
 
-// The raw value of a key, as JSON (the environment gives a text).
+void AppendEnvironmentName(const std::string& key, std::string& out);
+
+// The raw value of a key, as JSON (the environment gives a text). The variable's name
+// is built in a buffer kept for the next lookup: settings read in play (a run's report
+// key) cost no allocation when they are unset.
 std::optional<json> Lookup(const std::string& key) {
-    const std::string env = Config::EnvironmentName(key);
+    thread_local std::string env;
+    env.clear();
+    AppendEnvironmentName(key, env);
     if (const char* v = std::getenv(env.c_str()); v && *v) return json(std::string(v));
     for (CachedFile* f : {&User(), &Defaults()}) {
         auto it = f->values.find(key);
@@ -193,9 +199,9 @@ struct ConfigModule : EngineModule {
 ConfigModule configModule;
 }  // namespace
 
-std::string Config::EnvironmentName(const std::string& key) {
+namespace {
+void AppendEnvironmentName(const std::string& key, std::string& out) {
     // The prefix is the application's name in capitals: "NOCTHAR_".
-    std::string out;
     for (const char* c = Application::Name(); *c; ++c) out += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
     out += '_';
     for (size_t i = 0; i < key.size(); ++i) {
@@ -209,6 +215,12 @@ std::string Config::EnvironmentName(const std::string& key) {
         }
         out += std::isalnum(c) ? static_cast<char>(std::toupper(c)) : '_';
     }
+}
+}  // namespace
+
+std::string Config::EnvironmentName(const std::string& key) {
+    std::string out;
+    AppendEnvironmentName(key, out);
     return out;
 }
 

@@ -18,7 +18,7 @@ using Clock = std::chrono::system_clock;
 
 // The calendar part "yyyy-MM-ddTHH:mm:ss" and the fraction of the second in units of
 // 10^-digits s; times before 1970 borrow a second so the fraction stays positive.
-std::string Stamp(Clock::time_point t, int digits) {
+void Stamp(Clock::time_point t, int digits, std::string& into) {
     const auto ticks = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
     int64_t seconds = ticks / 1000000000;
     int64_t nanos = ticks % 1000000000;
@@ -34,6 +34,12 @@ std::string Stamp(Clock::time_point t, int digits) {
     char text[48];
     std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%0*lldZ", utc.tm_year + 1900, utc.tm_mon + 1,
                   utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, digits, static_cast<long long>(fraction));
+    into.assign(text);
+}
+
+std::string Stamp(Clock::time_point t, int digits) {
+    std::string text;
+    Stamp(t, digits, text);
     return text;
 }
 
@@ -67,6 +73,7 @@ std::string RunReports::WalletAddress(const std::optional<PlayerBoostingData>& r
 }
 
 std::string RunReports::UtcMilliseconds(Clock::time_point t) { return Stamp(t, 3); }
+void RunReports::UtcMilliseconds(Clock::time_point t, std::string& into) { Stamp(t, 3, into); }
 std::string RunReports::UtcRoundTrip(Clock::time_point t) { return Stamp(t, 7); }
 
 std::string RunReports::Encrypt(const PlayGameData& data) { return EncryptRecord(data); }

@@ -28,6 +28,8 @@ public:
 
     // "yyyy-MM-ddTHH:mm:ss.fffZ" (health checks).
     static std::string UtcMilliseconds(std::chrono::system_clock::time_point t);
+    // The same text written over `into`, in the room it already has.
+    static void UtcMilliseconds(std::chrono::system_clock::time_point t, std::string& into);
     // "yyyy-MM-ddTHH:mm:ss.fffffffZ" (results, restart and quit).
     static std::string UtcRoundTrip(std::chrono::system_clock::time_point t);
 

@@ -50,6 +50,43 @@ TEST_F(InputTest, ScriptedStepsHappenInTheirFrame) {
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::M));
 }
 
+// Steps of several frames scheduled in mixed order: each frame plays its own in the
+// order they were scheduled (a release before a press holds the key, a press before a
+// release taps it), the later ones wait, and a step for a frame gone plays at once.
+TEST_F(InputTest, InterleavedStepsPlayInTheirFrameInTheirOrder) {
+    ScriptedInput::ReleaseKey(KeyCode::H, 2);
+    ScriptedInput::PressKey(KeyCode::T, 2);
+    ScriptedInput::PressKey(KeyCode::L, 3);
+    ScriptedInput::PressKey(KeyCode::H, 2);
+    ScriptedInput::ReleaseKey(KeyCode::T, 2);
+    ScriptedInput::TapKey(KeyCode::N);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::N));
+    EXPECT_FALSE(Input::GetKey(KeyCode::H));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::T));
+    Frame();
+    EXPECT_TRUE(Input::GetKey(KeyCode::H)) << "released, then pressed: held";
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::T));
+    EXPECT_FALSE(Input::GetKey(KeyCode::T)) << "pressed, then released: a tap";
+    EXPECT_FALSE(Input::GetKey(KeyCode::L));
+    ScriptedInput::PressKey(KeyCode::G, 1);
+    Frame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::L));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::G)) << "scheduled for a frame gone";
+    EXPECT_FALSE(ScriptedInput::Pending());
+}
+
+// A stick set every frame keeps the pad its first connection named.
+TEST_F(InputTest, SticksSetEveryFrameKeepTheConnectedPad) {
+    ScriptedInput::ConnectJoystick("Pad One");
+    for (int i = 1; i <= 3; ++i) {
+        ScriptedInput::SetLeftStick({0.25f * static_cast<float>(i), 0});
+        Frame();
+        EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 0.25f * static_cast<float>(i));
+    }
+    EXPECT_EQ(Input::GetJoystickNames(), std::vector<std::string>{"Pad One"});
+}
+
 TEST_F(InputTest, GamepadButtonsReadAsKeyCodes) {
     ScriptedInput::PressButton(0);
     ScriptedInput::PressButton(7);

@@ -105,6 +105,17 @@ TEST_F(ConfigTest, EnvironmentBeatsUserFileBeatsDefaults) {
     }
 }
 
+// Lookups of long and short names one after another each find their own variable.
+TEST_F(ConfigTest, EachLookupReadsTheVariableOfItsOwnKey) {
+    ScopedEnv longer("NOCTHAR_REQUEST_TIMEOUT_SECONDS", "long");
+    ScopedEnv shorter("NOCTHAR_SALT", "short");
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(Config::GetString("requestTimeoutSeconds"), "long");
+        EXPECT_EQ(Config::GetString("salt"), "short");
+        EXPECT_FALSE(Config::Has("sal"));
+    }
+}
+
 struct NumberCase {
     const char* json;  // the value in the defaults file
     int asInt;

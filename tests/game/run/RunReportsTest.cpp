@@ -73,9 +73,13 @@ TEST(RunRecordsTest, TimeStampsInBothForms) {
         // Truncated, never rounded up into the next second.
         {50999999999, "2025-03-07T14:05:59.999Z", "2025-03-07T14:05:59.9999999Z"},
     };
+    // The health check writes its stamp over the last one: whatever was there goes.
+    std::string over = "a leftover longer than any stamp, from an earlier report";
     for (const Case& c : cases) {
         EXPECT_EQ(RunReports::UtcMilliseconds(At(c.nanos)), c.millis);
         EXPECT_EQ(RunReports::UtcRoundTrip(At(c.nanos)), c.roundTrip);
+        RunReports::UtcMilliseconds(At(c.nanos), over);
+        EXPECT_EQ(over, c.millis);
     }
 }
 

@@ -1,0 +1,142 @@
+// The run's pools are filled at set-up from the level's own numbers, so that the fight
+// makes no objects while it plays: what each pool is filled to, that a run starts with
+// them filled, and that the level's chest batches and a weapon picked later find their
+// objects made.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "game/battle/EntityManager.hpp"
+#include "game/battle/pools/BoomerangPool.hpp"
+#include "game/battle/pools/ChestPool.hpp"
+#include "game/battle/pools/DamageTextPool.hpp"
+#include "game/battle/pools/ExpGemPool.hpp"
+#include "game/battle/pools/ProjectilePool.hpp"
+#include "game/battle/pools/ThrowablePool.hpp"
+#include "game/foundations/blueprints/LevelBlueprint.hpp"
+#include "game/menu/CrossSceneData.hpp"
+#include "game/run/LevelManager.hpp"
+#include "game/run/RunFixture.hpp"
+#include "game/scenes/GameScene.hpp"
+
+using namespace Nocthar;
+
+TEST(RunPoolReserveNumbers, FollowTheLevelAndTheLimitWithinTheCap) {
+    struct Case {
+        const char* what;
+        float levelTime, chestSpawnDelay, chestSpawnAmount;
+        size_t miniBosses;
+        int32_t initialGems, limit;
+        int32_t gems, texts, chests, fired;
+    };
+    const Case cases[] = {
+        // 20 batches of 2, the starting chest, a mini boss and the final boss.
+        {"the shipped level", 600, 30, 2, 1, 25, 200, 225, 200, 43, 66},
+        {"a batch of 2.5 brings 3 chests", 600, 30, 2.5f, 1, 25, 200, 225, 200, 63, 66},
+        {"a batch falling due after the level's end is not counted", 599, 30, 2, 0, 0, 10, 10, 10, 40, 18},
+        {"no batches and no limit", 600, 0, 2, 2, 5, 0, 5, 0, 4, 16},
+        {"a negative limit counts as none", 600, 30, 0, 0, 5, -50, 5, 0, 2, 16},
+        {"numbers beyond the cap stop at it", 600, 0.01f, 2, 0, 900, 5000, LevelManager::RESERVE_CAP,
+         LevelManager::RESERVE_CAP, LevelManager::RESERVE_CAP, LevelManager::RESERVE_CAP},
+    };
+    for (const Case& c : cases) {
+        LevelBlueprint level;
+        level.levelTime = c.levelTime;
+        level.chestSpawnDelay = c.chestSpawnDelay;
+        level.chestSpawnAmount = c.chestSpawnAmount;
+        level.miniBosses.resize(c.miniBosses);
+        level.initialExpGemCount = c.initialGems;
+        EXPECT_EQ(LevelManager::GemReserve(level, c.limit), c.gems) << c.what;
+        EXPECT_EQ(LevelManager::TextReserve(c.limit), c.texts) << c.what;
+        EXPECT_EQ(LevelManager::ChestReserve(level), c.chests) << c.what;
+        EXPECT_EQ(LevelManager::FiredReserve(c.limit), c.fired) << c.what;
+    }
+}
+
+class RunPoolReserveTest : public run_test::RunFixture {
+protected:
+    void SetUp() override {
+        RunFixture::SetUp();
+        if (!engine::SceneManager::IsRegistered(GameScene::BUILD_INDEX))
+            engine::SceneManager::Register(GameScene::BUILD_INDEX, GameScene::NAME, &GameScene::Build);
+    }
+
+    void Load(const char* mode) {
+        CrossSceneData::SetPlayMode(mode);
+        ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX));
+        director = engine::SceneManager::FindObjectOfType<LevelManager>();
+        manager = engine::SceneManager::FindObjectOfType<EntityManager>();
+        ASSERT_NE(director, nullptr);
+        ASSERT_NE(manager, nullptr);
+        ASSERT_NE(director->Level(), nullptr);
+    }
+
+    // The pools of what is fired: each kind's count, and the fewest any of them holds.
+    struct Fired {
+        int projectiles = 0, throwables = 0, boomerangs = 0;
+        int fewest = 1 << 30;
+    };
+    Fired FiredPools() const {
+        std::vector<Pool*> pools;
+        manager->GetGameObject()->GetComponentsInChildren<Pool>(pools, true);
+        Fired f;
+        for (Pool* p : pools) {
+            const bool projectile = dynamic_cast<ProjectilePool*>(p) != nullptr;
+            const bool throwable = dynamic_cast<ThrowablePool*>(p) != nullptr;
+            const bool boomerang = dynamic_cast<BoomerangPool*>(p) != nullptr;
+            f.projectiles += projectile;
+            f.throwables += throwable;
+            f.boomerangs += boomerang;
+            if (projectile || throwable || boomerang) f.fewest = std::min(f.fewest, p->CountAll());
+        }
+        return f;
+    }
+
+    LevelManager* director = nullptr;
+    EntityManager* manager = nullptr;
+};
+
+TEST_F(RunPoolReserveTest, ARunStartsWithItsPoolsFilledFromTheLevel) {
+    for (const char* mode : {"Normal", "Hard"}) {
+        Load(mode);
+        const LevelBlueprint& level = *director->Level();
+        const int32_t limit = director->maxMonstersOnScreen;
+        EXPECT_EQ(manager->GemPool()->CountAll(), LevelManager::GemReserve(level, limit)) << mode;
+        EXPECT_EQ(manager->TextPool()->CountAll(), LevelManager::TextReserve(limit)) << mode;
+        EXPECT_EQ(manager->GetChestPool()->CountAll(), LevelManager::ChestReserve(level)) << mode;
+        // The level's shooters, throwers (with their grenades' fragments) and flingers
+        // have their pools before the first of them comes.
+        const Fired f = FiredPools();
+        EXPECT_GE(f.projectiles, 2) << mode << ": shots and fragments";
+        EXPECT_GE(f.throwables, 1) << mode;
+        EXPECT_GE(f.boomerangs, 1) << mode;
+        EXPECT_EQ(f.fewest, LevelManager::FiredReserve(limit)) << mode;
+        EXPECT_EQ(manager->GetActiveMonsterCount(), 0) << mode << ": filling a pool spawns nothing";
+        EXPECT_EQ(manager->GemPool()->CountActive(), level.initialExpGemCount) << mode;
+    }
+}
+
+TEST_F(RunPoolReserveTest, TheLevelsChestBatchesMakeNoChestAndABossesShotPoolsAreFilled) {
+    Load("Normal");
+    director->maxMonstersOnScreen = 0;
+    const LevelBlueprint& level = *director->Level();
+    const int made = manager->GetChestPool()->CountAll();
+    Frame(1.0 / 60.0);
+    const Fired before = FiredPools();
+    // Every batch of the level, unopened: the pile is the largest it can be. The mini
+    // boss comes on the way.
+    const int batches = static_cast<int>(level.levelTime / level.chestSpawnDelay);
+    for (int i = 0; i < batches; ++i) director->Step(level.chestSpawnDelay);
+    EXPECT_GE(manager->Chests().Count(), batches * 2) << "the batches came";
+    EXPECT_EQ(manager->GetChestPool()->CountAll(), made) << "and found their chests made";
+
+    // The bosses brought the pools of their shots, filled at the next step.
+    ASSERT_TRUE(director->MiniBossSpawned());
+    Frame(1.0 / 60.0);
+    const Fired after = FiredPools();
+    EXPECT_GT(after.projectiles + after.throwables, before.projectiles + before.throwables);
+    EXPECT_GE(after.fewest, LevelManager::FiredReserve(0));
+}
