@@ -95,11 +95,15 @@ bool LoadRun(const std::string& mode, uint64_t seed, bool autoplay) {
 }
 
 int WholeRun(const std::string& mode, uint64_t seed) {
-    // One processor, as the target says.
+    // One processor, as the target says: the one `taskset -c N` gave, else the first.
     cpu_set_t one;
     CPU_ZERO(&one);
-    CPU_SET(0, &one);
-    const bool pinned = sched_setaffinity(0, sizeof one, &one) == 0;
+    const bool given = sched_getaffinity(0, sizeof one, &one) == 0 && CPU_COUNT(&one) == 1;
+    if (!given) {
+        CPU_ZERO(&one);
+        CPU_SET(0, &one);
+    }
+    const bool pinned = given || sched_setaffinity(0, sizeof one, &one) == 0;
     const auto start = Clock::now();  // the scene's load counts too
     // The first character as it is, whatever an earlier bench gave it.
     if (auto* wanderer = engine::AssetDatabase::Load<Nocthar::CharacterBlueprint>(Nocthar::GameScene::CHARACTERS[0]))
