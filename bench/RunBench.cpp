@@ -39,6 +39,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/storage/Config.hpp"
 #include "engine/storage/PlayerPrefs.hpp"
 #include "engine/core/GameObject.hpp"
@@ -101,11 +102,15 @@ bool LoadRun(const std::string& mode, uint64_t seed, bool autoplay) {
 }
 
 int WholeRun(const std::string& mode, uint64_t seed) {
-    // One processor, as the target says.
+    // One processor, as the target says: the one `taskset -c N` gave, else the first.
     cpu_set_t one;
     CPU_ZERO(&one);
-    CPU_SET(0, &one);
-    const bool pinned = sched_setaffinity(0, sizeof one, &one) == 0;
+    const bool given = sched_getaffinity(0, sizeof one, &one) == 0 && CPU_COUNT(&one) == 1;
+    if (!given) {
+        CPU_ZERO(&one);
+        CPU_SET(0, &one);
+    }
+    const bool pinned = given || sched_setaffinity(0, sizeof one, &one) == 0;
     const auto start = Clock::now();  // the scene's load counts too
     // The first character as it is, whatever an earlier bench gave it.
     if (auto* wanderer = engine::AssetDatabase::Load<Nocthar::CharacterBlueprint>(Nocthar::GameScene::CHARACTERS[0]))
@@ -117,6 +122,8 @@ int WholeRun(const std::string& mode, uint64_t seed) {
     std::vector<double> frames, cpu;
     frames.reserve(TEN_MINUTES * 2);
     cpu.reserve(TEN_MINUTES * 2);
+    engine::PhysicsStepTimes physics, seen;
+    long steps = 0;
     const double cpuStart = CpuMs();
     // Ten minutes of the level clock, or to the run's end, whichever is first.
     while (!engine::Application::QuitRequested() && director->LevelTime() < 600.0f &&
@@ -129,6 +136,16 @@ int WholeRun(const std::string& mode, uint64_t seed) {
         engine::Application::RunFrame(FRAME);
         cpu.push_back(CpuMs() - c);
         frames.push_back(Ms(a, Clock::now()));
+        // A frame of 1/60 s holds at most one fixed step: new times mean one ran.
+        const engine::PhysicsStepTimes& t = engine::PhysicsWorld::Instance().LastStepTimes();
+        if (t.world != seen.world || t.sync != seen.sync || t.contacts != seen.contacts) {
+            seen = t;
+            ++steps;
+            physics.sync += t.sync;
+            physics.world += t.world;
+            physics.contacts += t.contacts;
+            physics.delivery += t.delivery;
+        }
     }
     const double wall = Ms(start, Clock::now()) / 1000;
     const double processor = (CpuMs() - cpuStart) / 1000;
@@ -143,6 +160,8 @@ int WholeRun(const std::string& mode, uint64_t seed) {
                 frames.size(), director->LevelTime(), wall, director->LevelTime() / std::max(wall, 1e-9));
     std::printf("  %.2f s of processor time; frame p50 / p99 / worst ms: wall %.3f %.3f %.3f, processor %.3f %.3f %.3f\n",
                 processor, s.p50, s.p99, s.worst, sc.p50, sc.p99, sc.worst);
+    std::printf("  %ld physics steps, wall s: Box2D's step %.2f, transforms in and out %.2f, contacts %.2f, delivery %.2f\n",
+                steps, physics.world, physics.sync, physics.contacts, physics.delivery);
     std::printf("  peak memory (maxrss) %.1f MB\n", static_cast<double>(PeakKilobytes()) / 1024.0);
     std::printf("  %s, %s, %s, %s\n", line("Result").c_str(), line("Level").c_str(), line("Monsters killed").c_str(),
                 line("Score").c_str());

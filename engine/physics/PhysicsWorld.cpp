@@ -76,7 +76,10 @@ b2World& PhysicsWorld::World() {
     return *world_;
 }
 
-int PhysicsWorld::LayerOf(b2Fixture& f) { return ColliderOf(&f)->fixtureLayer_; }
+// Box2D asks the filter for every new pair its broad phase finds, most of them pairs
+// the matrix refuses (a crowd's hitboxes over each other's feet): the layer is kept in
+// the fixture itself, so refusing one reads nothing but the two fixtures at hand.
+int PhysicsWorld::LayerOf(const b2Fixture& f) { return f.GetFilterData().categoryBits; }
 
 bool PhysicsWorld::Filter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     return settings->Collides(LayerOf(*a), LayerOf(*b));
@@ -320,6 +323,8 @@ void PhysicsWorld::CreateFixture(Collider2D& c, PhysicsBody& b) {
     def.density = c.isTrigger_ ? 0.0f : 1.0f;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixtureLayer_ = c.GetGameObject()->Layer();
+    // Our own filter reads this field as the layer's number, not as Box2D's category bits.
+    def.filter.categoryBits = static_cast<uint16>(c.fixtureLayer_);
     c.fixture_ = b.body->CreateFixture(&def);
     if (b.rigidbody && !c.isTrigger_) b.rigidbody->ApplyMass();
     WakeAround(*b.body);

@@ -73,7 +73,7 @@ private:
         bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
         PhysicsSettings* settings = nullptr;
     };
-    static int LayerOf(b2Fixture& f);
+    static int LayerOf(const b2Fixture& f);
     enum Kind : uint8_t { TRIGGER_ENTER, TRIGGER_STAY, TRIGGER_EXIT, COLLISION_ENTER, COLLISION_STAY, COLLISION_EXIT };
     struct Event {
         int32_t slotA;
