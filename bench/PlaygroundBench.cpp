@@ -10,13 +10,29 @@
 // frames a level-up dialog held paused (none is wanted), and where the engine's frame
 // goes: its physics step's parts and the rest (hooks and routines).
 //
+// How the two are timed, so that the comparison is fair:
+// - Processor time of this thread, for the engine's frames and both bare worlds: on a
+//   shared machine wall time also holds the slices the scheduler gave to others.
+// - The copy, the comparison the target is about, is stepped in turn with the engine:
+//   engine frame, copy step, engine frame, copy step. So each Box2D step starts from
+//   the caches the other world's step and one frame of game work left, as the engine's
+//   own step does in a game, where a whole frame of hooks and routines runs between
+//   two steps. (Stepped twenty times in a row, the copy found its bodies and contacts
+//   still in the caches from its own step before, which no game step ever does.) The
+//   copy gets nothing slower than that: no flush, no extra work.
+// - The bare crowd is still stepped twenty times in a row, warm: a reference for what
+//   Box2D costs at best.
+// The parts of the engine's physics step are the engine's own wall-time figures; the
+// rest is the frame's processor time less them.
+//
 //   bench_PlaygroundBench [warm-up frames] [measured frames] [monsters]
 //
 // NOCTHAR_TRACE_ALLOCATIONS=N in the environment prints the call stacks of the first N
 // allocations of the measured frames to stderr.
+#include <time.h>
+
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,8 +68,12 @@ constexpr float HITBOX_SIDE = 16.0f / 24.0f;
 constexpr float ACCELERATION = 12;
 constexpr float SPEED = 1.2f;
 
-using Clock = std::chrono::steady_clock;
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+// This thread's processor time in ms.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 using Stats = bench::FrameStats;
 using bench::Summarise;
@@ -310,30 +330,29 @@ Result Run(int monsters) {
         bare.Step();
         bare.Step();
         for (int i = 0; i < SLICE; ++i) {
-            const auto a = Clock::now();
+            const double a = CpuMs();
             bare.Step();
-            bareMs.push_back(Ms(a, Clock::now()));
+            bareMs.push_back(CpuMs() - a);
         }
         copy.Mirror(engine::PhysicsWorld::Instance().World());
         copyBodies = std::max(copyBodies, copy.Bodies());
         copy.Step();
         copy.Step();
         for (int i = 0; i < SLICE; ++i) {
-            const auto a = Clock::now();
-            copy.Step();
-            copyMs.push_back(Ms(a, Clock::now()));
-        }
-        for (int i = 0; i < SLICE; ++i) {
             const uint64_t before = bench::AllocationCount();
             if (traceLimit > 0) bench::TraceAllocations(true);
-            const auto a = Clock::now();
+            const double a = CpuMs();
             scene.BeforeFrame();
             engine::Application::RunFrame(DT);
-            const auto b = Clock::now();
+            const double b = CpuMs();
             bench::TraceAllocations(false);
             allocations += bench::AllocationCount() - before;
             if (bench::PlaygroundScenario::Paused()) ++paused;
-            engineMs.push_back(Ms(a, b));
+            engineMs.push_back(b - a);
+            // The copy's step where the engine's next one would come: after a frame.
+            const double c = CpuMs();
+            copy.Step();
+            copyMs.push_back(CpuMs() - c);
             const engine::PhysicsStepTimes& t = physics.LastStepTimes();
             syncMs.push_back(t.sync * 1000);
             worldMs.push_back(t.world * 1000);
@@ -373,7 +392,7 @@ int main(int argc, char** argv) {
     o.frameLength = DT;
     engine::Application::Configure(o);
 
-    std::printf("playground frame (logic and physics, no drawing) against a bare Box2D step, %d warm-up and %d measured frames\n",
+    std::printf("playground frame (logic and physics, no drawing) against a bare Box2D step, processor time, %d warm-up and %d measured frames\n",
                 WARMUP, MEASURED);
     std::printf("%9s %8s | %23s | %23s | %23s %6s | %11s | %11s %7s %6s %6s | %39s\n", "monsters", "living",
                 "engine p50 / p99 / worst ms", "bare crowd p50/p99/worst", "bare copy p50/p99/worst", "bodies",
