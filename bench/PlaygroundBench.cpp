@@ -25,7 +25,10 @@
 // The parts of the engine's physics step are the engine's own wall-time figures; the
 // rest is the frame's processor time less them.
 //
-//   bench_PlaygroundBench [warm-up frames] [measured frames] [monsters]
+//   bench_PlaygroundBench [warm-up frames] [measured frames] [monsters] [seed]
+//
+// The seed (11 by default) picks another run of the same scenario: a change that
+// alters the simulation changes which run a seed gives, so compare a few.
 //
 // NOCTHAR_TRACE_ALLOCATIONS=N in the environment prints the call stacks of the first N
 // allocations of the measured frames to stderr.
@@ -60,6 +63,7 @@ namespace {
 
 int WARMUP = 3000;
 int MEASURED = 1000;
+uint64_t SEED = 11;
 constexpr int SLICE = 20;
 constexpr float DT = 0.02f;
 // As the playground's content: legs, hitbox, speed and acceleration of a monster.
@@ -304,7 +308,7 @@ double Median(std::vector<double> v) { return Summarise(std::move(v)).p50; }
 
 Result Run(int monsters) {
     bench::PlaygroundScenario scene;
-    if (!scene.Load(monsters)) std::exit(1);
+    if (!scene.Load(monsters, SEED)) std::exit(1);
     BareWorld bare(monsters, scene.strikeTargets, bench::PlaygroundScenario::STRIKE_RADIUS);
     CopyWorld copy;
     for (int i = 0; i < WARMUP; ++i) {
@@ -399,6 +403,7 @@ int main(int argc, char** argv) {
                 "p50 ratio crowd copy", "alloc/frame", "kills", "made", "paused", "p50 ms: sync world contacts delivery rest");
     std::vector<int> counts = {200, 1000, 2000};
     if (argc > 3) counts = {std::atoi(argv[3])};
+    if (argc > 4) SEED = std::strtoull(argv[4], nullptr, 10);
     for (int n : counts) {
         const Result r = Run(n);
         std::printf("%9d %8d | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f %6d | %5.2f %5.2f | %11.2f %7d %6d %6d | %7.3f %5.3f %8.3f %8.3f %5.3f\n",
