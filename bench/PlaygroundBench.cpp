@@ -27,8 +27,10 @@
 //
 //   bench_PlaygroundBench [warm-up frames] [measured frames] [monsters] [seed]
 //
-// The seed (11 by default) picks another run of the same scenario: a change that
-// alters the simulation changes which run a seed gives, so compare a few.
+// Monsters 0 (or none given) runs all three crowds. The seed (11 by default) picks
+// another run of the same scenario: a change that alters the simulation changes which
+// run a seed gives (a run in which the character is flung far from the crowd kills
+// nothing for a while, a cheaper kind of frame), so compare a few and their kills.
 //
 // NOCTHAR_TRACE_ALLOCATIONS=N in the environment prints the call stacks of the first N
 // allocations of the measured frames to stderr.
@@ -402,7 +404,7 @@ int main(int argc, char** argv) {
                 "engine p50 / p99 / worst ms", "bare crowd p50/p99/worst", "bare copy p50/p99/worst", "bodies",
                 "p50 ratio crowd copy", "alloc/frame", "kills", "made", "paused", "p50 ms: sync world contacts delivery rest");
     std::vector<int> counts = {200, 1000, 2000};
-    if (argc > 3) counts = {std::atoi(argv[3])};
+    if (argc > 3 && std::atoi(argv[3]) > 0) counts = {std::atoi(argv[3])};
     if (argc > 4) SEED = std::strtoull(argv[4], nullptr, 10);
     for (int n : counts) {
         const Result r = Run(n);
