@@ -25,6 +25,8 @@ struct Step {
 
 struct ScriptState {
     std::vector<Step> steps;
+    // Kept between frames, so that a script playing allocates nothing per frame.
+    std::vector<Step> due, later;
     uint64_t order = 0;
     Gamepad* pad = nullptr;
     GamepadState state;
@@ -102,11 +104,14 @@ void ScriptedInput::Apply() {
     auto& s = S();
     if (s.steps.empty()) return;
     const int64_t now = Time::FrameCount();
-    std::vector<Step> due;
-    // Steps scheduled for a frame already gone still play, at once.
-    auto split = std::stable_partition(s.steps.begin(), s.steps.end(), [&](const Step& st) { return st.frame > now; });
-    due.assign(std::make_move_iterator(split), std::make_move_iterator(s.steps.end()));
-    s.steps.erase(split, s.steps.end());
+    // Steps scheduled for a frame already gone still play, at once. Later steps keep
+    // their order.
+    s.due.clear();
+    s.later.clear();
+    for (Step& st : s.steps) (st.frame > now ? s.later : s.due).push_back(std::move(st));
+    s.steps.swap(s.later);
+    s.later.clear();
+    std::vector<Step>& due = s.due;
     std::sort(due.begin(), due.end(), [](const Step& a, const Step& b) { return a.order < b.order; });
     bool padChanged = false;
     Forget();
@@ -154,6 +159,8 @@ void ScriptedInput::Reset() {
     // The input system forgets its devices on its own reset.
     auto& s = S();
     s.steps.clear();
+    s.due.clear();
+    s.later.clear();
     s.order = 0;
     s.pad = nullptr;
     s.state = GamepadState{};
