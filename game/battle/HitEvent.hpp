@@ -46,6 +46,7 @@ public:
 private:
     // A use has one or two listeners: the weapon's forwarding, a fragment's.
     static constexpr size_t LISTENERS_RESERVED = 4;
+    static constexpr size_t SPARES_MADE_TOGETHER = 8;
 
     // Every event made: one that only this list holds is a spare. Never destroyed, as
     // pooled objects torn down at exit may drop their events after static destructors.
@@ -61,9 +62,14 @@ private:
                 return e;
             }
         }
-        made.push_back(std::make_shared<EventType>());
-        made.back()->Reserve(LISTENERS_RESERVED);
-        return made.back();
+        // None free: a few at once, so that a new high of uses in flight is met by
+        // spares for the next ones too.
+        const size_t first = made.size();
+        for (size_t i = 0; i < SPARES_MADE_TOGETHER; ++i) {
+            made.push_back(std::make_shared<EventType>());
+            made.back()->Reserve(LISTENERS_RESERVED);
+        }
+        return made[first];
     }
 
     std::shared_ptr<EventType> current;

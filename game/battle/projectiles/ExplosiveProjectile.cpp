@@ -11,6 +11,7 @@
 #include "engine/physics/Physics2D.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "game/battle/EntityManager.hpp"
 #include "game/battle/IDamageable.hpp"
 #include "game/foundations/helpers/EasingUtils.hpp"
 
@@ -52,6 +53,11 @@ engine::Routine ExplosiveProjectile::Explosion() {
         }
         const float radius = t * R;
         overlaps.clear();
+        // A blast in a crowd reaches all of it: room for it, a no-op once it has it.
+        if (entityManager) {
+            overlaps.reserve(entityManager->CrowdColliderRoom());
+            damagedColliders.reserve(entityManager->CrowdColliderRoom());
+        }
         if (radius > 0) engine::Physics2D::OverlapCircleAll(centre, radius, explosionLayerMask, overlaps);
         for (engine::Collider2D* c : overlaps) {
             // Once per collider: a body with two colliders on the layer is hurt twice.

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/Physics2D.hpp"
+#include "game/battle/EntityManager.hpp"
 #include "game/battle/IDamageable.hpp"
 
 namespace Nocthar {
@@ -40,6 +41,8 @@ engine::Routine GravityProjectile::Gravity(engine::ObjectRef<IDamageable> target
         }
         const engine::Vector2 centre = Position2D();
         overlaps.clear();
+        // A pull gathers a crowd in a pile: room for all of it, a no-op once it has it.
+        if (entityManager) overlaps.reserve(entityManager->CrowdColliderRoom());
         engine::Physics2D::OverlapCircleAll(centre, gravityRadius, gravityLayerMask, overlaps);
         for (engine::Collider2D* c : overlaps) {
             const engine::Vector2 toCentre = centre - c->GetTransform()->Position().XY();
