@@ -19,6 +19,13 @@ namespace Nocthar {
 
 ENGINE_REGISTER_COMPONENT(ExplosiveProjectile);
 
+void ExplosiveProjectile::Init(EntityManager* manager, Character* player) {
+    Projectile::Init(manager, player);
+    if (!manager) return;
+    overlaps.reserve(manager->CrowdColliderRoom());
+    damagedColliders.reserve(manager->CrowdColliderRoom());
+}
+
 namespace {
 // The drawing spans 0.2 units at scale 1, so 10 x R covers the final radius.
 constexpr float DRAWING_SCALE_PER_RADIUS = 10;

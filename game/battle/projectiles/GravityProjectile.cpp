@@ -14,6 +14,12 @@ namespace Nocthar {
 
 ENGINE_REGISTER_COMPONENT(GravityProjectile);
 
+void GravityProjectile::Init(EntityManager* manager, Character* player) {
+    Projectile::Init(manager, player);
+    if (!manager) return;
+    overlaps.reserve(manager->CrowdColliderRoom());
+}
+
 void GravityProjectile::HitDamageable(IDamageable* damageable) {
     gravity = StartRoutine(Gravity(engine::ObjectRef<IDamageable>(damageable)));
 }

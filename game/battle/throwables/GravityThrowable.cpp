@@ -14,6 +14,12 @@ namespace Nocthar {
 
 ENGINE_REGISTER_COMPONENT(GravityThrowable);
 
+void GravityThrowable::Init(EntityManager* manager, Character* player) {
+    Throwable::Init(manager, player);
+    if (!manager) return;
+    overlaps.reserve(manager->CrowdColliderRoom());
+}
+
 namespace {
 constexpr float GROW_RATE = 3;  // the well opens and closes in a third of a second
 }
