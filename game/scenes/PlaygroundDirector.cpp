@@ -176,16 +176,15 @@ Vector2 PlaygroundDirector::ReadMoveInput() const {
     return v.Normalized();
 }
 
-// Each group's pool is filled for twice its share of the target, and a quarter more:
-// a bomb kills the whole crowd in sight at once and the field is filled again while
-// they die, and monsters killed at the strike beat are still dying while their places
-// are taken, so that a steady field does not make monsters when deaths come together.
+// Each group's pool is filled for its share of the target at once, and a quarter more
+// for the monsters still dying while their places are taken again, so that a steady
+// field does not make monsters when deaths come together.
 void PlaygroundDirector::ReserveMonsters() {
     reservedFor = targetMonsters;
     const auto groups = static_cast<int32_t>(level->monsters.size());
     const int32_t share = (targetMonsters + groups - 1) / groups;
     for (int32_t g = 0; g < groups; ++g)
-        if (MonsterPool* pool = entityManager->GetMonsterPool(g)) pool->Prewarm(2 * share + (share + 3) / 4);
+        if (MonsterPool* pool = entityManager->GetMonsterPool(g)) pool->Prewarm(share + (share + 3) / 4);
     if (SpatialHashGrid* grid = entityManager->Grid()) grid->ReserveClients(static_cast<size_t>(targetMonsters));
 }
 

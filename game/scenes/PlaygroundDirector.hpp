@@ -109,9 +109,8 @@ private:
     void ReserveMonsters();
     void ReserveField();
     // The pools of what the crowd drops or shows get one element for every
-    // DROPPED_SHARE monsters (a bomb shows a number and drops a gem for the whole crowd
-    // in sight at once), those of what it fires one for every FIRED_SHARE.
-    static constexpr int32_t DROPPED_SHARE = 1;
+    // DROPPED_SHARE monsters, those of what it fires one for every FIRED_SHARE.
+    static constexpr int32_t DROPPED_SHARE = 2;
     static constexpr int32_t FIRED_SHARE = 4;
     static constexpr int32_t FIRED_MINIMUM = 16;
     void Strike();
