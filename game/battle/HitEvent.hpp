@@ -6,6 +6,7 @@
 // thrower) is left to them, and a spare is taken instead. The spares are common to
 // every hit event, so renewals allocate only until there are as many events as uses
 // ever ran at once over all pooled objects, not over each one on its own.
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -47,6 +48,7 @@ private:
     // A use has one or two listeners: the weapon's forwarding, a fragment's.
     static constexpr size_t LISTENERS_RESERVED = 4;
     static constexpr size_t SPARES_MADE_TOGETHER = 8;
+    static constexpr size_t SPARES_SHARE = 8;
 
     // Every event made: one that only this list holds is a spare. Never destroyed, as
     // pooled objects torn down at exit may drop their events after static destructors.
@@ -62,10 +64,13 @@ private:
                 return e;
             }
         }
-        // None free: a few at once, so that a new high of uses in flight is met by
-        // spares for the next ones too.
+        // None free: a share of all made so far at once (at least a few), so that a
+        // new high of uses in flight is met by spares for the next ones too, and the
+        // spares settle after a few growths however large the crowd.
         const size_t first = made.size();
-        for (size_t i = 0; i < SPARES_MADE_TOGETHER; ++i) {
+        const size_t count = std::max(SPARES_MADE_TOGETHER, first / SPARES_SHARE);
+        made.reserve(first + count);
+        for (size_t i = 0; i < count; ++i) {
             made.push_back(std::make_shared<EventType>());
             made.back()->Reserve(LISTENERS_RESERVED);
         }
