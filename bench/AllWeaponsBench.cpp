@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
                 return Nocthar::PlaygroundDirector::WeaponFamily(a) != Nocthar::PlaygroundDirector::NO_FAMILY;
             });
         const bench::FieldResult r = field.Measure(WARMUP, MEASURED);
-        std::printf("%8d %8d | %7.3f %7.3f %7.3f | %11.2f %7d\n", r.weapons, r.living, r.frame.p50, r.frame.p99,
+        std::printf("%8d %8d | %7.3f %7.3f %7.3f | %11.5f %7d\n", r.weapons, r.living, r.frame.p50, r.frame.p99,
                     r.frame.worst, r.allocationsPerFrame, r.kills);
     }
     std::printf("targets: at most 1 ms a frame at 200 monsters; 0 allocations a frame\n");

@@ -408,7 +408,7 @@ int main(int argc, char** argv) {
     if (argc > 4) SEED = std::strtoull(argv[4], nullptr, 10);
     for (int n : counts) {
         const Result r = Run(n);
-        std::printf("%9d %8d | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f %6d | %5.2f %5.2f | %11.2f %7d %6d %6d | %7.3f %5.3f %8.3f %8.3f %5.3f\n",
+        std::printf("%9d %8d | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f | %7.3f %7.3f %7.3f %6d | %5.2f %5.2f | %11.5f %7d %6d %6d | %7.3f %5.3f %8.3f %8.3f %5.3f\n",
                     r.monsters, r.living, r.engineFrame.p50, r.engineFrame.p99, r.engineFrame.worst, r.bareStep.p50,
                     r.bareStep.p99, r.bareStep.worst, r.copyStep.p50, r.copyStep.p99, r.copyStep.worst, r.copyBodies,
                     r.engineFrame.p50 / r.bareStep.p50, r.engineFrame.p50 / r.copyStep.p50, r.allocationsPerFrame,

@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         const bench::FieldResult r = field.Measure(WARMUP, MEASURED);
         int shots = 0;
         for (int i = 0; field.Entities()->GetProjectilePool(i); ++i) shots += field.Entities()->GetProjectilePool(i)->CountAll();
-        std::printf("%9d %8d %8d | %7.3f %7.3f %7.3f | %11.2f %7d %6d\n", monsters, r.weapons, r.living, r.frame.p50,
+        std::printf("%9d %8d %8d | %7.3f %7.3f %7.3f | %11.5f %7d %6d\n", monsters, r.weapons, r.living, r.frame.p50,
                     r.frame.p99, r.frame.worst, r.allocationsPerFrame, r.kills, shots);
     }
     std::printf("targets: at most 1 ms a frame at 200 monsters; 0 allocations a frame\n");

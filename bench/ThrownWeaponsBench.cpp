@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         const bench::FieldResult r = field.Measure(WARMUP, MEASURED);
         const auto thrown = static_cast<int>(engine::SceneManager::FindObjectsOfType<Nocthar::Throwable>().size());
         const auto boomerangs = static_cast<int>(engine::SceneManager::FindObjectsOfType<Nocthar::Boomerang>().size());
-        std::printf("%10d %8d | %7.3f %7.3f %7.3f | %11.2f %7d %8d %10d\n", r.weapons, r.living, r.frame.p50, r.frame.p99,
+        std::printf("%10d %8d | %7.3f %7.3f %7.3f | %11.5f %7d %8d %10d\n", r.weapons, r.living, r.frame.p50, r.frame.p99,
                     r.frame.worst, r.allocationsPerFrame, r.kills, thrown, boomerangs);
     }
     std::printf("targets: at most 1 ms a frame at 200 monsters; 0 allocations a frame\n");

@@ -24,6 +24,8 @@ struct Voice {
     float volume;
 };
 
+constexpr size_t VOICES_RESERVED = 256;
+
 struct AudioState {
     std::unique_ptr<AudioBackend> backend;
     NullAudioBackend* null = nullptr;
@@ -92,6 +94,8 @@ uint32_t AudioSystem::PlayVoice(const AudioClip& clip, float volume, bool loop, 
     const uint32_t backendId = Backend().Play(clip, volume * AudioListener::Volume(), loop, position);
     if (backendId == 0) return 0;
     const uint32_t id = S().nextId++;
+    // Room for a busy field's sounds at once, taken with the first.
+    if (S().voices.capacity() < VOICES_RESERVED) S().voices.reserve(VOICES_RESERVED);
     S().voices.push_back({id, backendId, volume});
     return id;
 }

@@ -9,6 +9,9 @@ namespace engine {
 
 uint32_t NullAudioBackend::Play(const AudioClip& clip, float volume, bool loop, Vector3 position) {
     Voice v{next_++, KeepName(clip.Name()), clip.Length(), 0, volume, loop, false, position};
+    // Room for a busy field's sounds at once, taken with the first: playing allocates
+    // nothing until more than that play together.
+    if (voices_.capacity() < VOICES_RESERVED) voices_.reserve(VOICES_RESERVED);
     voices_.push_back(v);
     Record(AudioRecord::Kind::Play, v);
     return v.id;

@@ -38,6 +38,7 @@ public:
     void StopAll() override;
 
     static constexpr size_t MAX_RECORDS = size_t{1} << 16;
+    static constexpr size_t VOICES_RESERVED = 256;
 
     const std::vector<AudioRecord>& Records() const { return records_; }
     // The records of one kind.

@@ -4,6 +4,7 @@
 // during it still is (as with an immutable invocation list). A listener that belongs
 // to a component is tied to the component's lifetime token and is never called once
 // the component is gone.
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     }
 
     void Clear() { Mutable().clear(); }
+    // Room for this many listeners, so that subscribing up to it allocates nothing.
+    void Reserve(size_t listeners) { Mutable().reserve(listeners); }
+    size_t Capacity() const { return list_->capacity(); }
     bool Empty() const { return CountLive() == 0; }
     int Count() const { return CountLive(); }
 
@@ -90,9 +94,15 @@ private:
         }
     }
 
-    // Copy-on-write only while an invocation holds the current list.
+    // Copy-on-write only while an invocation holds the current list. The copy keeps the
+    // room the list had, so a list that has settled does not grow again after it.
     List& Mutable() {
-        if (list_.use_count() > 1) list_ = std::make_shared<List>(*list_);
+        if (list_.use_count() > 1) {
+            auto copy = std::make_shared<List>();
+            copy->reserve(list_->capacity());
+            copy->assign(list_->begin(), list_->end());
+            list_ = std::move(copy);
+        }
         return *list_;
     }
     void RemoveLast(const Callback& cb) {

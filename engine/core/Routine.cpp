@@ -196,25 +196,30 @@ void CompactOrder() {
 // Size-class free lists for coroutine frames (main thread only).
 constexpr size_t FRAME_CLASS = 64;
 constexpr size_t FRAME_CLASSES = 64;  // up to 4 KiB
-// A size class that runs dry gets as many frames again as it has made, in one block:
-// a crowd whose routines reach a new peak now and then (deaths coming together) stops
-// reaching the heap once its class holds twice an earlier peak, instead of at every
-// new high. The free list keeps room for every frame of its class, so giving one back
-// never allocates either. Never destroyed, as the scheduler's state: frames of objects
-// torn down at exit are given back after static destructors have run.
+// A size class that runs dry gets as many frames again as it has made, and at least
+// as many as there are routines alive (up to LIVE_BLOCK_BYTES), in one block: no
+// class holds more frames at once than there are routines, so a class whose share of
+// a steady crowd's routines swings (shots pulling, monsters dying together) stops
+// reaching the heap at its first growth in steady play, instead of at every new high
+// of its own. The free list keeps room for every frame of its class, so giving one
+// back never allocates either. Never destroyed, as the scheduler's state: frames of
+// objects torn down at exit are given back after static destructors have run.
 struct FrameClass {
     std::vector<void*> free;
     std::vector<std::unique_ptr<std::byte[]>> blocks;
     size_t made = 0;
 };
 constexpr size_t FIRST_BLOCK = 8;
+// The share of a growth that follows the live routines stops at this many bytes, so
+// that a large frame used now and then does not take room for a whole crowd.
+constexpr size_t LIVE_BLOCK_BYTES = size_t{256} << 10;
 std::array<FrameClass, FRAME_CLASSES>& FramePools() {
     static auto& pools = *new std::array<FrameClass, FRAME_CLASSES>;
     return pools;
 }
 void GrowFrameClass(FrameClass& c, size_t cls) {
-    const size_t count = std::max(FIRST_BLOCK, c.made);
     const size_t bytes = cls * FRAME_CLASS;
+    const size_t count = std::max({FIRST_BLOCK, c.made, std::min(S().live, LIVE_BLOCK_BYTES / bytes)});
     c.free.reserve(c.made + count);
     c.blocks.push_back(std::make_unique<std::byte[]>(count * bytes));
     std::byte* block = c.blocks.back().get();

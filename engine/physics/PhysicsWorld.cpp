@@ -24,7 +24,10 @@
 namespace engine {
 namespace {
 
-constexpr size_t PAIRS_RESERVED = 8;
+// A crowd monster in the thick of a fight owns pairs with its neighbours' legs and with
+// every weapon trigger newer than itself over it: up to about 30 at 200 monsters
+// with every weapon, so 32 keeps nearly every collider from ever growing its list.
+constexpr size_t PAIRS_RESERVED = 32;
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
@@ -461,7 +464,13 @@ void PhysicsWorld::SyncFromWorld() {
 
 void PhysicsWorld::CollectContacts() {
     ++step_;
-    for (auto& e : events_) e.clear();
+    // No step has more events of a kind than Box2D has contacts, nor more exits than the
+    // step before had: room for twice the contacts keeps a burst from growing the lists.
+    const size_t contacts = static_cast<size_t>(world_->GetContactCount());
+    for (auto& e : events_) {
+        e.clear();
+        if (e.capacity() < contacts) e.reserve(2 * contacts);
+    }
     // A crowd's contacts are memory-bound: the fixtures of the contacts twelve on, and
     // the colliders of those six on, are fetched ahead while this one is handled.
     b2Contact* far = world_->GetContactList();

@@ -117,6 +117,10 @@ public:
     const FastList<Chest*>& Chests() const { return chests; }
     Inventory* GetInventory() const { return inventory; }
     SpatialHashGrid* Grid() { return grid ? &*grid : nullptr; }
+    // The colliders a query over the whole crowd the grid is sized for may report (a
+    // monster's legs and its hitbox): the room a weapon's kept query lists take, so that
+    // no crowd of that size grows them in a fight. 0 before the grid is sized.
+    size_t CrowdColliderRoom() const { return grid ? 2 * grid->CellCapacity() : 0; }
     AbilitySelectionDialog* GetAbilitySelectionDialog() const { return abilitySelectionDialog; }
     void SetAbilitySelectionDialog(AbilitySelectionDialog* dialog) { abilitySelectionDialog = dialog; }
     DamageTextPool* TextPool() const { return textPool; }

@@ -58,6 +58,7 @@ void BoomerangAbility::ThrowBoomerang() {
     engine::Vector2 target;
     SpatialHashGrid* grid = entityManager->Grid();
     found.clear();
+    if (grid) found.reserve(grid->ResultRoom());  // a no-op once it has its room
     if (grid) grid->FindNearbyInRadius(at, throwRadius, found);
     if (!found.empty()) {
         target = found[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(found.size())))]->Position();

@@ -11,6 +11,7 @@
 #include "game/abilities/ContentRules.hpp"
 #include "game/abilities/weapons/AttackClock.hpp"
 #include "game/battle/Character.hpp"
+#include "game/battle/EntityManager.hpp"
 #include "game/battle/IDamageable.hpp"
 #include "game/battle/monsters/Monster.hpp"
 
@@ -56,6 +57,7 @@ void GarlicAbility::OnUpdate() {
     // Its first pulse is a period after it is taken, so a frame of no game time never pulses.
     if (!AttackClock::Step(timeSinceLastAttack, period, engine::Time::DeltaTime(), firstAttackDue)) return;
     const engine::Vector3 at = GetTransform()->Position();
+    if (entityManager) overlaps.reserve(entityManager->CrowdColliderRoom());  // a no-op once it has its room
     engine::Physics2D::OverlapCircleAll({at.x, at.y}, radius.Value(), monsterLayer, overlaps);
     for (engine::Collider2D* collider : overlaps)
         if (auto* target = collider->GetGameObject()->GetComponentInParent<IDamageable>()) Damage(target);
@@ -66,6 +68,7 @@ void GarlicAbility::OnTriggerEnter(engine::Collider2D* other) {
     if (hitMonsters.Contains(object) || !monsterLayer.Contains(object->Layer())) return;
     Monster* monster = object->GetComponentInParent<Monster>();
     if (!monster) return;
+    if (entityManager) hitMonsters.Reserve(entityManager->CrowdColliderRoom());  // a no-op once it has its room
     hitMonsters.Add(object);
     // Owned by the aura: a monster dying after the aura is gone calls nothing of it.
     monster->OnKilled().AddOwned(this, [this, object](Monster*) {

@@ -13,6 +13,7 @@
 #include "engine/render/Camera.hpp"
 #include "game/abilities/weapons/AttackClock.hpp"
 #include "game/battle/Character.hpp"
+#include "game/battle/EntityManager.hpp"
 #include "game/battle/monsters/Monster.hpp"
 
 namespace Nocthar {
@@ -48,6 +49,13 @@ void MeleeAbility::ClearHits() {
 }
 
 void MeleeAbility::BoxHit(engine::Vector2 centre, engine::Vector2 size, engine::Vector2 direction) {
+    // No-ops once the lists have their room.
+    if (entityManager) {
+        const size_t room = entityManager->CrowdColliderRoom();
+        overlaps.reserve(room);
+        hitOrder.reserve(room);
+        hitMonsters.Reserve(room);
+    }
     engine::Physics2D::OverlapBoxAll(centre, size, DirectionAngle(direction), targetLayer, overlaps);
     const float hitDamage = damage.Value();
     const engine::Vector2 hitKnockback = direction * knockback.Value();

@@ -21,6 +21,7 @@ void MolotovAbility::LaunchThrowable() {
     engine::Vector2 target;
     SpatialHashGrid* grid = entityManager ? entityManager->Grid() : nullptr;
     found.clear();
+    if (grid) found.reserve(grid->ResultRoom());  // a no-op once it has its room
     if (grid) grid->FindNearbyInRadius(PlayerPosition(), throwRadius, found);
     if (!found.empty())
         target = found[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(found.size())))]->Position();

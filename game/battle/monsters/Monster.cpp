@@ -23,12 +23,17 @@ void Monster::OnCreate() {
         monsterHitbox = monsterSpriteRenderer->GetGameObject()->AddComponent<engine::BoxCollider2D>();
         monsterHitbox->SetIsTrigger(true);
     }
+    // Room for the death listeners a monster gathers in one life (the aura's, the
+    // run's, a few bleeds), so that subscribing in a fight allocates nothing.
+    onKilled.Reserve(KILLED_LISTENERS_RESERVED);
 }
 
 void Monster::Init(EntityManager* manager, Character* player) {
     entityManager = manager;
     playerCharacter = player;
     if (zPositioner && playerCharacter) zPositioner->Init(playerCharacter->GetTransform());
+    // Made with the pooled object rather than at its first take in a fight.
+    if (!centerTransform) centerTransform = engine::GameObject::Create("Center Transform", GetTransform())->GetTransform();
 }
 
 void Monster::SetWalking(bool walking) {

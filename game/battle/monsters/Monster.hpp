@@ -136,6 +136,7 @@ protected:
     engine::Transform* centerTransform = nullptr;
 
 private:
+    static constexpr size_t KILLED_LISTENERS_RESERVED = 4;
     engine::Event<Monster*> onKilled;
     engine::Event<Monster*, float> onDamaged;
     CellSlotMap listIndexByCellIndex;

@@ -11,12 +11,20 @@
 #include "engine/physics/Physics2D.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "game/battle/EntityManager.hpp"
 #include "game/battle/IDamageable.hpp"
 #include "game/foundations/helpers/EasingUtils.hpp"
 
 namespace Nocthar {
 
 ENGINE_REGISTER_COMPONENT(ExplosiveProjectile);
+
+void ExplosiveProjectile::Init(EntityManager* manager, Character* player) {
+    Projectile::Init(manager, player);
+    if (!manager) return;
+    overlaps.reserve(manager->CrowdColliderRoom());
+    damagedColliders.reserve(manager->CrowdColliderRoom());
+}
 
 namespace {
 // The drawing spans 0.2 units at scale 1, so 10 x R covers the final radius.
@@ -52,6 +60,11 @@ engine::Routine ExplosiveProjectile::Explosion() {
         }
         const float radius = t * R;
         overlaps.clear();
+        // A blast in a crowd reaches all of it: room for it, a no-op once it has it.
+        if (entityManager) {
+            overlaps.reserve(entityManager->CrowdColliderRoom());
+            damagedColliders.reserve(entityManager->CrowdColliderRoom());
+        }
         if (radius > 0) engine::Physics2D::OverlapCircleAll(centre, radius, explosionLayerMask, overlaps);
         for (engine::Collider2D* c : overlaps) {
             // Once per collider: a body with two colliders on the layer is hurt twice.

@@ -11,6 +11,8 @@ namespace Nocthar {
 
 class ExplosiveProjectile : public Projectile {
 public:
+    // Made with room for the crowd a pull or blast may reach, once the crowd is known.
+    void Init(EntityManager* entityManager, Character* playerCharacter) override;
     static constexpr float DEFAULT_EXPLOSION_DURATION = 0.25f;
 
     // Arms the coming explosion; between Setup and Launch.

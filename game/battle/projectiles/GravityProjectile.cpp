@@ -7,11 +7,18 @@
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/Physics2D.hpp"
+#include "game/battle/EntityManager.hpp"
 #include "game/battle/IDamageable.hpp"
 
 namespace Nocthar {
 
 ENGINE_REGISTER_COMPONENT(GravityProjectile);
+
+void GravityProjectile::Init(EntityManager* manager, Character* player) {
+    Projectile::Init(manager, player);
+    if (!manager) return;
+    overlaps.reserve(manager->CrowdColliderRoom());
+}
 
 void GravityProjectile::HitDamageable(IDamageable* damageable) {
     gravity = StartRoutine(Gravity(engine::ObjectRef<IDamageable>(damageable)));
@@ -40,6 +47,8 @@ engine::Routine GravityProjectile::Gravity(engine::ObjectRef<IDamageable> target
         }
         const engine::Vector2 centre = Position2D();
         overlaps.clear();
+        // A pull gathers a crowd in a pile: room for all of it, a no-op once it has it.
+        if (entityManager) overlaps.reserve(entityManager->CrowdColliderRoom());
         engine::Physics2D::OverlapCircleAll(centre, gravityRadius, gravityLayerMask, overlaps);
         for (engine::Collider2D* c : overlaps) {
             const engine::Vector2 toCentre = centre - c->GetTransform()->Position().XY();

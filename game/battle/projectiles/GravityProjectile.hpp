@@ -12,6 +12,8 @@ namespace Nocthar {
 
 class GravityProjectile : public Projectile {
 public:
+    // Made with room for the crowd a pull or blast may reach, once the crowd is known.
+    void Init(EntityManager* entityManager, Character* playerCharacter) override;
     void HitDamageable(IDamageable* damageable) override;
     void HitNothing() override;
 

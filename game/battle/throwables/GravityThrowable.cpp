@@ -7,11 +7,18 @@
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/Physics2D.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "game/battle/EntityManager.hpp"
 #include "game/battle/IDamageable.hpp"
 
 namespace Nocthar {
 
 ENGINE_REGISTER_COMPONENT(GravityThrowable);
+
+void GravityThrowable::Init(EntityManager* manager, Character* player) {
+    Throwable::Init(manager, player);
+    if (!manager) return;
+    overlaps.reserve(manager->CrowdColliderRoom());
+}
 
 namespace {
 constexpr float GROW_RATE = 3;  // the well opens and closes in a third of a second
@@ -63,6 +70,8 @@ void GravityThrowable::ApplyGravity(float radius) {
     const engine::Vector2 centre = Position2D();
     const float dt = engine::Time::DeltaTime();
     overlaps.clear();
+    // A well gathers a crowd in a pile: room for all of it, a no-op once it has it.
+    if (entityManager) overlaps.reserve(entityManager->CrowdColliderRoom());
     engine::Physics2D::OverlapCircleAll(centre, radius, targetLayer, overlaps);
     for (engine::Collider2D* c : overlaps) {
         const engine::Vector2 toCentre = centre - c->GetTransform()->Position().XY();

@@ -17,6 +17,8 @@ namespace Nocthar {
 
 class GravityThrowable : public Throwable {
 public:
+    // Made with room for the crowd a pull or blast may reach, once the crowd is known.
+    void Init(EntityManager* entityManager, Character* playerCharacter) override;
     void Explode() override;
     void ApplyGravity(float radius);
 

@@ -9,6 +9,7 @@
 // The position map is an open-addressing table that keeps its storage: once a list
 // has held its largest number of items, adding and removing allocates nothing, as
 // the battle world needs for its per-frame lists.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -81,6 +82,13 @@ public:
 
     int32_t Count() const { return static_cast<int32_t>(itemList.size()); }
 
+    // Room for this many items, so that adding up to it allocates nothing.
+    void Reserve(size_t items) {
+        itemList.reserve(items);
+        indexByItem.Reserve(items);
+    }
+    size_t Capacity() const { return std::min(itemList.capacity(), indexByItem.Capacity()); }
+
     void Add(const T& item) {
         if (indexByItem.Find(item)) {
             engine::Log::Error("Item already exists in list.");
@@ -136,6 +144,15 @@ private:
             slots_[i] = {key, value, true};
             ++size_;
         }
+        // Grows the table now so that it holds this many keys within its load limit.
+        void Reserve(size_t keys) {
+            if (keys <= Capacity()) return;
+            size_t slots = slots_.empty() ? 16 : slots_.size();
+            while (keys * 4 > slots * 3) slots *= 2;
+            Rehash(slots);
+        }
+        // The keys the table holds before it must grow.
+        size_t Capacity() const { return slots_.size() * 3 / 4; }
         void Erase(const T& key) {
             size_t hole = Home(key);
             while (!(slots_[hole].used && slots_[hole].key == key)) hole = (hole + 1) & Mask();
@@ -167,9 +184,10 @@ private:
             h ^= h >> 33;
             return static_cast<size_t>(h) & Mask();
         }
-        void Grow() {
+        void Grow() { Rehash(slots_.empty() ? 16 : slots_.size() * 2); }
+        void Rehash(size_t slots) {
             std::vector<Slot> old = std::move(slots_);
-            slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+            slots_.assign(slots, Slot{});
             size_ = 0;
             for (const Slot& s : old)
                 if (s.used) Insert(s.key, s.value);

@@ -9,7 +9,12 @@ CoroutineQueue::~CoroutineQueue() {
     internalCoroutine.Stop();
 }
 
-void CoroutineQueue::StartLoop() { internalCoroutine = owner->StartRoutine(Loop()); }
+void CoroutineQueue::StartLoop() {
+    // A magnet brings a field's gems in together, each queueing its experience: room
+    // for such a burst from the start, so that collecting allocates nothing.
+    coroutineQueue.reserve(QUEUE_RESERVED);
+    internalCoroutine = owner->StartRoutine(Loop());
+}
 
 void CoroutineQueue::StopLoop() {
     owner->StopRoutine(internalCoroutine);

@@ -26,6 +26,8 @@ public:
 private:
     engine::Routine Loop();
 
+    static constexpr size_t QUEUE_RESERVED = 256;
+
     engine::Component* owner;
     engine::RoutineHandle internalCoroutine;
     // Waiting routines from `next` on; the storage is kept, so that queueing in steady

@@ -42,6 +42,10 @@ public:
     // filing and re-centring never grow a cell's list. Never shrinks.
     void ReserveClients(size_t clients);
     size_t CellCapacity() const { return cellCapacity; }
+    // The room a kept result list of FindNearbyInRadius takes so that a query over the
+    // reserved crowd never grows it: the query fills a slot for every filing it visits,
+    // and a client smaller than a cell is filed in at most four cells.
+    size_t ResultRoom() const { return 4 * cellCapacity; }
 
     // The client's box reaches a border cell.
     bool CloseToEdge(ISpatialHashGridClient* client) const;

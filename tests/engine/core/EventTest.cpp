@@ -87,3 +87,27 @@ TEST_F(EventTest, RemoveAllOfAnObject) {
     e.Invoke(1);
     EXPECT_TRUE(calls.empty());
 }
+
+// Subscribing in a fight must not reach the heap: reserved room holds, and a list
+// copied because an invocation held it keeps the room it had.
+TEST_F(EventTest, ReservedRoomOutlivesClearingAndCopyOnWrite) {
+    Event<float> e;
+    e.Reserve(8);
+    const size_t room = e.Capacity();
+    ASSERT_GE(room, 8u);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 8; ++i) e.Add([](float) {});
+        EXPECT_EQ(e.Capacity(), room) << "round " << round;
+        e.Clear();
+    }
+    // A listener that subscribes another during the invocation makes the list be
+    // copied; the copy keeps the room, and the late one is not called by this round.
+    int late = 0;
+    e.Add([&](float) { e.Add([&](float) { ++late; }); });
+    e.Invoke(1);
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(e.Count(), 2);
+    EXPECT_GE(e.Capacity(), room);
+    e.Invoke(1);
+    EXPECT_EQ(late, 1);
+}

@@ -1,4 +1,6 @@
 // Routines: synchronous start, nesting, waits on the two clocks, stopping and owners.
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +70,18 @@ Routine Awaits(RoutineHandle other) {
     trace.push_back("waiter:begin");
     co_await other;
     trace.push_back("waiter:end");
+}
+
+// A routine whose frame holds `Bytes` of its own and tells where they lie, so that a
+// test sees which frame it was given.
+template <size_t Bytes>
+Routine Sized(const void** where, int frames) {
+    std::array<unsigned char, Bytes> room{};
+    *where = room.data();
+    for (int i = 0; i < frames; ++i) {
+        co_await NextFrame();
+        room[static_cast<size_t>(i) % Bytes] = 1;  // the room lives across suspensions
+    }
 }
 
 int FramesUntil(const std::string& marker, int maxFrames, double dt) {
@@ -313,4 +327,46 @@ TEST_F(RoutineTest, ExceptionEndsTheRoutineWithALogLine) {
     Frame();
     EXPECT_FALSE(h.IsRunning());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Routine on 'thrower' ended by an exception: bad content"));
+}
+
+// Routines started in steady play take the frames that ended routines gave back, of
+// every size a game uses, however the earlier ones ended (stopped, finished, or with
+// their object switched off), and as many at once as ever ran together.
+TEST_F(RoutineTest, FramesOfEverySizeAreGivenBackAndTakenAgain) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "frames come from the heap under the address sanitizer, to catch uses of ended ones";
+#else
+    enum class End { Stopped, Finished, SwitchedOff };
+    auto check = [&]<size_t Bytes>() {
+        for (End end : {End::Stopped, End::Finished, End::SwitchedOff}) {
+            SCOPED_TRACE(testing::Message() << Bytes << " bytes, end " << static_cast<int>(end));
+            Host* owner = GameObject::Create("sized")->AddComponent<Host>();
+            std::array<const void*, 3> first{}, again{};
+            std::array<RoutineHandle, 3> running;
+            for (size_t i = 0; i < first.size(); ++i) running[i] = owner->StartRoutine(Sized<Bytes>(&first[i], 2));
+            switch (end) {
+                case End::Stopped:
+                    for (const RoutineHandle& h : running) h.Stop();
+                    break;
+                case End::Finished: Frames(3); break;
+                case End::SwitchedOff: owner->GetGameObject()->SetActive(false); break;
+            }
+            for (const RoutineHandle& h : running) EXPECT_FALSE(h.IsRunning());
+            // Blocks of about a frame's size from the heap in between: had the frames
+            // gone back to the heap, these would take their places.
+            std::vector<std::unique_ptr<unsigned char[]>> heap;
+            for (size_t size = Bytes; size < Bytes + 512; size += 8)
+                for (int k = 0; k < 3; ++k) heap.push_back(std::make_unique<unsigned char[]>(size));
+            for (size_t i = 0; i < again.size(); ++i) host->StartRoutine(Sized<Bytes>(&again[i], 1));
+            std::sort(first.begin(), first.end());
+            std::sort(again.begin(), again.end());
+            EXPECT_EQ(again, first) << "the new routines run in the frames the ended ones left";
+            Frames(2);
+        }
+    };
+    check.template operator()<16>();
+    check.template operator()<200>();
+    check.template operator()<1000>();
+    check.template operator()<3500>();
+#endif
 }

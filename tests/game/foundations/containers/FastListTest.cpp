@@ -150,3 +150,24 @@ TEST_F(FastListTest, ManyAddsAndRemovesKeepListAndMapInStep) {
     ASSERT_EQ(Walk(big), model);
     for (Item& i : pool) EXPECT_EQ(big.Contains(&i), std::find(model.begin(), model.end(), &i) != model.end());
 }
+
+// A reserved list takes its largest crowd without growing, and its map still finds
+// every item after the table was sized ahead (items already in it keep their place).
+TEST_F(FastListTest, ReservedRoomTakesTheCrowdWithoutGrowing) {
+    std::vector<Item> items(300);
+    list.Add(&a);
+    list.Reserve(items.size() + 1);
+    const size_t room = list.Capacity();
+    ASSERT_GE(room, items.size() + 1);
+    for (int round = 0; round < 3; ++round) {
+        for (Item& i : items) list.Add(&i);
+        EXPECT_EQ(list.Capacity(), room) << "round " << round;
+        EXPECT_EQ(list.Count(), 301);
+        EXPECT_TRUE(list.Contains(&a));
+        EXPECT_TRUE(std::all_of(items.begin(), items.end(), [&](Item& i) { return list.Contains(&i); }));
+        for (Item& i : items) list.Remove(&i);
+        EXPECT_EQ(Walk(list), (std::vector<Item*>{&a}));
+    }
+    list.Reserve(10);  // never shrinks
+    EXPECT_EQ(list.Capacity(), room);
+}
