@@ -17,6 +17,7 @@
 // to the renderer leaves the picture as it was.
 #include <SDL.h>
 #include <sched.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,6 +30,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/EngineModule.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
 #include "engine/render/Graphics.hpp"
 #include "engine/render/RenderDevice.hpp"
 #include "support/FrameStats.hpp"
@@ -44,12 +46,24 @@ double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::durati
 using Stats = bench::FrameStats;
 using bench::Summarise;
 
+// The processor time of the whole process (Mesa's drawing threads included), in ms: on
+// a machine busy with other work a frame's wall time also counts the waits for a core.
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
 // Runs after every engine module: its end-of-frame hook marks where the simulation
 // ends and the drawing begins.
 class SplitMark : public engine::EngineModule {
 public:
-    void EndFrame() override { at = Clock::now(); }
+    void EndFrame() override {
+        at = Clock::now();
+        cpuAt = CpuMs();
+    }
     Clock::time_point at;
+    double cpuAt = 0;
 };
 
 // Mesa's software GL sizes its thread pool from these (one core: it draws on the
@@ -101,16 +115,21 @@ int main(int argc, char** argv) {
         scene.BeforeFrame();
         engine::Application::RunFrame(FRAME);
     }
-    std::vector<double> frameMs, simulationMs, drawingMs, submitMs, presentMs;
+    std::vector<double> frameMs, simulationMs, drawingMs, submitMs, presentMs, cpuMs, cpuSimulationMs, cpuDrawingMs;
     double calls = 0, switches = 0, quads = 0, vertices = 0;
     int paused = 0;
     const int killsBefore = scene.stats->MonstersKilled();
     for (int i = 0; i < measured; ++i) {
+        const double cpu = CpuMs();
         const auto a = Clock::now();
         scene.BeforeFrame();
         if (i == measured - 1 && !capture.empty()) engine::Graphics::CaptureNextFrame(capture);
         engine::Application::RunFrame(FRAME);
         const auto b = Clock::now();
+        const double cpuEnd = CpuMs();
+        cpuMs.push_back(cpuEnd - cpu);
+        cpuSimulationMs.push_back(mark.cpuAt - cpu);
+        cpuDrawingMs.push_back(cpuEnd - mark.cpuAt);
         const engine::RenderStats drawn = engine::Graphics::WindowStats();
         if (bench::PlaygroundScenario::Paused()) ++paused;
         frameMs.push_back(Ms(a, b));
@@ -123,9 +142,23 @@ int main(int argc, char** argv) {
         quads += drawn.quads;
         vertices += drawn.vertices;
     }
+    // The last frame drawn again and again with the clock stopped (nothing moves, the
+    // hooks still run): the least a drawing took of a fixed picture, which on a busy
+    // machine compares renderer changes better than frames that differ.
+    std::vector<double> frozenMs;
+    const float scale = engine::Time::TimeScale();
+    engine::Time::SetTimeScale(0);
+    for (int i = 0; i < 200; ++i) {
+        engine::Application::RunFrame(FRAME);
+        frozenMs.push_back(Ms(mark.at, Clock::now()));
+    }
+    engine::Time::SetTimeScale(scale);
+    const double frozenMin = *std::min_element(frozenMs.begin(), frozenMs.end());
+    const Stats frozen = Summarise(frozenMs);
     engine::Application::RemoveModule(&mark);
     const Stats f = Summarise(frameMs), s = Summarise(simulationMs), d = Summarise(drawingMs);
-    const Stats sub = Summarise(submitMs), pre = Summarise(presentMs);
+    const Stats sub = Summarise(submitMs), pre = Summarise(presentMs), cpu = Summarise(cpuMs);
+    const Stats cpuS = Summarise(cpuSimulationMs), cpuD = Summarise(cpuDrawingMs);
     const char* renderer = "?";
     SDL_RendererInfo info;
     if (SDL_Renderer* r = SDL_GetRenderer(engine::Graphics::NativeWindow()); r && SDL_GetRendererInfo(r, &info) == 0)
@@ -137,6 +170,9 @@ int main(int argc, char** argv) {
                 d.worst, scene.stats->MonstersKilled() - killsBefore, paused, renderer);
     std::printf("drawing split: submission p50/p99/worst %.3f %.3f %.3f ms, present p50/p99/worst %.3f %.3f %.3f ms\n",
                 sub.p50, sub.p99, sub.worst, pre.p50, pre.p99, pre.worst);
+    std::printf("processor time p50/p99/worst: frame %.3f %.3f %.3f | simulation %.3f %.3f %.3f | drawing %.3f %.3f %.3f ms\n",
+                cpu.p50, cpu.p99, cpu.worst, cpuS.p50, cpuS.p99, cpuS.worst, cpuD.p50, cpuD.p99, cpuD.worst);
+    std::printf("one stopped frame drawn 200 times: least %.3f, p50 %.3f ms\n", frozenMin, frozen.p50);
     std::printf("per frame: %.1f draw calls, %.1f texture switches, %.0f quads, %.0f vertices\n", calls / measured,
                 switches / measured, quads / measured, vertices / measured);
     const char* lp = std::getenv("LP_NUM_THREADS");

@@ -67,7 +67,7 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
     // arithmetic; GL's modulate by white leaves the colour exact.
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(d->renderer_, &info) == 0 && info.name && SDL_strcmp(info.name, "software") != 0)
-        d->plainJoins_ = true;
+        d->plainJoins_ = d->opaqueUnblended_ = true;
     if (!d->Track()) return nullptr;
     return d;
 }
@@ -76,6 +76,12 @@ void RenderDevice::SetPlainColoursJoinTextures(bool on) {
     if (on == plainJoins_) return;
     Flush();
     plainJoins_ = on;
+}
+
+void RenderDevice::SetOpaqueWithoutBlending(bool on) {
+    if (on == opaqueUnblended_) return;
+    Flush();
+    opaqueUnblended_ = on;
 }
 
 bool RenderDevice::Track() {
@@ -120,7 +126,7 @@ void RenderDevice::Drop(uint64_t id) {
     if (queued_ && (queued_ == it->second.normal || queued_ == it->second.white)) {
         Flush();
         queued_ = nullptr;
-        queuedWhite_ = false;
+        queuedWhite_ = queuedUnblended_ = false;
     }
     if (lastSent_ == it->second.normal || lastSent_ == it->second.white) lastSent_ = nullptr;
     if (it->second.normal) SDL_DestroyTexture(it->second.normal);
@@ -134,6 +140,8 @@ SDL_Texture* RenderDevice::Upload(const Texture& texture, bool white) {
     SDL_Texture*& slot = white ? e.white : e.normal;
     uint64_t& version = white ? e.whiteVersion : e.normalVersion;
     if (slot && version == texture.Version()) return slot;
+    const auto& pixels = texture.Pixels();
+    e.opaque = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p & 0xFFu) == 0xFFu; });
     // Quads already queued from the old pixels go out with them.
     if (slot && slot == queued_) Flush();
     if (!slot) {
@@ -161,12 +169,14 @@ SDL_Texture* RenderDevice::Resolve(const Texture* texture, bool white) {
     if (last_.sdl && last_.id == texture->Id() && last_.version == texture->Version() && last_.white == white)
         return last_.sdl;
     SDL_Texture* tex = Upload(*texture, white);
-    last_ = {texture->Id(), texture->Version(), white, tex};
+    const auto it = textures_.find(texture->Id());
+    last_ = {texture->Id(), texture->Version(), white, tex && it != textures_.end() && it->second.opaque, tex};
     return tex;
 }
 
-void RenderDevice::Use(SDL_Texture* texture, const Texture* source) {
-    if (texture != queued_ && !indices_.empty()) Flush();
+void RenderDevice::Use(SDL_Texture* texture, const Texture* source, bool unblended) {
+    if ((texture != queued_ || unblended != queuedUnblended_) && !indices_.empty()) Flush();
+    queuedUnblended_ = unblended;
     if (texture != queued_ || !source) {
         queuedWhite_ = source && source->HasWhitePoint();
         if (queuedWhite_)
@@ -177,7 +187,7 @@ void RenderDevice::Use(SDL_Texture* texture, const Texture* source) {
 }
 
 bool RenderDevice::JoinPlain(Vector2& uv) {
-    if (!plainJoins_ || !queued_ || !queuedWhite_) return false;
+    if (!plainJoins_ || !queued_ || !queuedWhite_ || queuedUnblended_) return false;
     uv = queuedWhiteUv_;
     return true;
 }
@@ -188,8 +198,11 @@ void RenderDevice::Flush() {
     sentAny_ = true;
     lastSent_ = queued_;
     ++stats_.drawCalls;
+    // SDL takes the texture's blend mode when the call is queued.
+    if (queuedUnblended_) SDL_SetTextureBlendMode(queued_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, queued_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
+    if (queuedUnblended_) SDL_SetTextureBlendMode(queued_, SDL_BLENDMODE_BLEND);
     vertices_.clear();
     indices_.clear();
 }
@@ -202,7 +215,7 @@ void RenderDevice::DrawQuad(const Texture* texture, bool white, const QuadCorner
     if (!joined) {
         SDL_Texture* tex = Resolve(texture, white);
         if (texture && !tex) return;
-        Use(tex, texture);
+        Use(tex, texture, opaqueUnblended_ && tex && ResolvedOpaque() && ToByte(tint.a) == 255);
         if (texture) scale = {1.0f / static_cast<float>(texture->Width()), 1.0f / static_cast<float>(texture->Height())};
     }
     const SDL_Color c{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};

@@ -246,3 +246,41 @@ TEST_F(SpriteBatchTest, PlainColoursJoinAQueuedPageWithoutChangingTheDrawOrder) 
     EXPECT_EQ(At(*img, 95, 50), BLUE);
     EXPECT_EQ(At(*img, 115, 50), GREEN);
 }
+
+TEST_F(SpriteBatchTest, OpaqueTexturesAtFullAlphaGoOutUnblendedWithTheSamePixels) {
+    MakeCamera(0, 0, 5, Color{0, 0, 1, 1});
+    Sprite* ground = Make(Framed(40, 40, 0, RED, RED), 10, false);
+    Sprite* holed = Make(Framed(40, 40, 0, RED, RED), 10, false);
+    holed->GetTexture()->SetPixel(20, 20, 0);  // one transparent pixel: blended
+    MakeRenderer(ground, {-4, 0, 0}, 0);
+    SpriteRenderer* b = MakeRenderer(ground, {4, 0, 0}, 1);
+    struct Case {
+        const char* what;
+        Sprite* sprite;
+        float alpha;
+        int blendedCalls, unblendedCalls;  // an unblended run and a blended one are two calls
+        uint32_t middle;                   // the pixel at b's middle
+    };
+    for (const Case c : {Case{"opaque", ground, 1, 1, 1, RED}, Case{"half alpha", ground, 0.5f, 1, 2, 0},
+                         Case{"transparent pixel", holed, 1, 2, 2, BLUE}}) {
+        SCOPED_TRACE(c.what);
+        b->SetSprite(c.sprite);
+        b->SetColor(Color{1, 1, 1, c.alpha});
+        std::unique_ptr<Texture> drawn[2];
+        for (const bool unblended : {false, true}) {
+            auto device = RenderDevice::CreateOffscreen(Screen::Width(), Screen::Height());
+            EXPECT_FALSE(device->OpaqueWithoutBlending());
+            device->SetOpaqueWithoutBlending(unblended);
+            Graphics::DrawScene(*device);
+            EXPECT_EQ(device->Stats().drawCalls, unblended ? c.unblendedCalls : c.blendedCalls);
+            drawn[unblended] = std::make_unique<Texture>(Screen::Width(), Screen::Height());
+            ASSERT_TRUE(device->ReadPixels(*drawn[unblended]));
+        }
+        EXPECT_EQ(drawn[0]->Pixels(), drawn[1]->Pixels());
+        EXPECT_EQ(At(*drawn[1], 60, 50), RED);
+        EXPECT_EQ(At(*drawn[1], 100, 50), BLUE);  // between them: the background
+        if (c.middle) {
+            EXPECT_EQ(At(*drawn[1], 140, 50), c.middle);
+        }
+    }
+}
