@@ -33,6 +33,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/render/Graphics.hpp"
 #include "engine/render/RenderDevice.hpp"
+#include "support/AllocationCounter.hpp"
 #include "support/FrameStats.hpp"
 
 namespace {
@@ -61,9 +62,11 @@ public:
     void EndFrame() override {
         at = Clock::now();
         cpuAt = CpuMs();
+        allocationsAt = bench::AllocationCount();
     }
     Clock::time_point at;
     double cpuAt = 0;
+    uint64_t allocationsAt = 0;
 };
 
 // Mesa's software GL sizes its thread pool from these (one core: it draws on the
@@ -117,6 +120,7 @@ int main(int argc, char** argv) {
     }
     std::vector<double> frameMs, simulationMs, drawingMs, submitMs, presentMs, cpuMs, cpuSimulationMs, cpuDrawingMs;
     double calls = 0, switches = 0, quads = 0, vertices = 0;
+    uint64_t drawingAllocations = 0;
     int paused = 0;
     const int killsBefore = scene.stats->MonstersKilled();
     for (int i = 0; i < measured; ++i) {
@@ -127,6 +131,7 @@ int main(int argc, char** argv) {
         engine::Application::RunFrame(FRAME);
         const auto b = Clock::now();
         const double cpuEnd = CpuMs();
+        drawingAllocations += bench::AllocationCount() - mark.allocationsAt;
         cpuMs.push_back(cpuEnd - cpu);
         cpuSimulationMs.push_back(mark.cpuAt - cpu);
         cpuDrawingMs.push_back(cpuEnd - mark.cpuAt);
@@ -173,8 +178,9 @@ int main(int argc, char** argv) {
     std::printf("processor time p50/p99/worst: frame %.3f %.3f %.3f | simulation %.3f %.3f %.3f | drawing %.3f %.3f %.3f ms\n",
                 cpu.p50, cpu.p99, cpu.worst, cpuS.p50, cpuS.p99, cpuS.worst, cpuD.p50, cpuD.p99, cpuD.worst);
     std::printf("one stopped frame drawn 200 times: least %.3f, p50 %.3f ms\n", frozenMin, frozen.p50);
-    std::printf("per frame: %.1f draw calls, %.1f texture switches, %.0f quads, %.0f vertices\n", calls / measured,
-                switches / measured, quads / measured, vertices / measured);
+    std::printf("per frame: %.1f draw calls, %.1f texture switches, %.0f quads, %.0f vertices, %.2f allocations (operator new) in drawing\n",
+                calls / measured, switches / measured, quads / measured, vertices / measured,
+                static_cast<double>(drawingAllocations) / measured);
     const char* lp = std::getenv("LP_NUM_THREADS");
     std::printf("LP_NUM_THREADS=%s, %ld cores available to this process\n", lp ? lp : "(unset)", AvailableCores());
     std::printf("target: the whole frame within %.1f ms at p99: %s\n", TARGET_MS, f.p99 <= TARGET_MS ? "met" : "missed");
