@@ -225,6 +225,8 @@ void Graphics::DrawScene(RenderDevice& device) {
     device.Flush();
 }
 
+RenderStats Graphics::WindowStats() { return G().device ? G().device->Stats() : RenderStats{}; }
+
 void Graphics::SetOverlay(OverlayPass pass) { Overlay() = pass; }
 
 bool Graphics::WritePng(const Texture& image, const std::string& path) {

@@ -14,6 +14,7 @@ namespace engine {
 
 class Texture;
 class RenderDevice;
+struct RenderStats;
 
 // Screen-space drawing over the world. The UI module sets it, so that the renderer
 // need not know the UI: layout runs before the world is drawn, draw after it.
@@ -43,6 +44,9 @@ public:
     // Draws the current scene into a device (the benchmark's off-screen target); the
     // device's stats count this frame's calls.
     static void DrawScene(RenderDevice& device);
+
+    // The window's counts of its last frame (all zero without a window).
+    static RenderStats WindowStats();
 
     static void SetOverlay(OverlayPass pass);
 

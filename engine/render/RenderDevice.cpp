@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "engine/core/Log.hpp"
@@ -62,8 +63,25 @@ std::unique_ptr<RenderDevice> RenderDevice::CreateForWindow(SDL_Window* window, 
         return nullptr;
     }
     SDL_SetRenderDrawBlendMode(d->renderer_, SDL_BLENDMODE_BLEND);
+    // SDL's software renderer fills plain triangles and blends texels by different
+    // arithmetic; GL's modulate by white leaves the colour exact.
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(d->renderer_, &info) == 0 && info.name && SDL_strcmp(info.name, "software") != 0)
+        d->plainJoins_ = d->opaqueUnblended_ = true;
     if (!d->Track()) return nullptr;
     return d;
+}
+
+void RenderDevice::SetPlainColoursJoinTextures(bool on) {
+    if (on == plainJoins_) return;
+    Flush();
+    plainJoins_ = on;
+}
+
+void RenderDevice::SetOpaqueWithoutBlending(bool on) {
+    if (on == opaqueUnblended_) return;
+    Flush();
+    opaqueUnblended_ = on;
 }
 
 bool RenderDevice::Track() {
@@ -108,6 +126,7 @@ void RenderDevice::Drop(uint64_t id) {
     if (queued_ && (queued_ == it->second.normal || queued_ == it->second.white)) {
         Flush();
         queued_ = nullptr;
+        queuedWhite_ = queuedUnblended_ = false;
     }
     if (lastSent_ == it->second.normal || lastSent_ == it->second.white) lastSent_ = nullptr;
     if (it->second.normal) SDL_DestroyTexture(it->second.normal);
@@ -121,6 +140,8 @@ SDL_Texture* RenderDevice::Upload(const Texture& texture, bool white) {
     SDL_Texture*& slot = white ? e.white : e.normal;
     uint64_t& version = white ? e.whiteVersion : e.normalVersion;
     if (slot && version == texture.Version()) return slot;
+    const auto& pixels = texture.Pixels();
+    e.opaque = std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return (p & 0xFFu) == 0xFFu; });
     // Quads already queued from the old pixels go out with them.
     if (slot && slot == queued_) Flush();
     if (!slot) {
@@ -148,13 +169,27 @@ SDL_Texture* RenderDevice::Resolve(const Texture* texture, bool white) {
     if (last_.sdl && last_.id == texture->Id() && last_.version == texture->Version() && last_.white == white)
         return last_.sdl;
     SDL_Texture* tex = Upload(*texture, white);
-    last_ = {texture->Id(), texture->Version(), white, tex};
+    const auto it = textures_.find(texture->Id());
+    last_ = {texture->Id(), texture->Version(), white, tex && it != textures_.end() && it->second.opaque, tex};
     return tex;
 }
 
-void RenderDevice::Use(SDL_Texture* texture) {
-    if (texture != queued_ && !indices_.empty()) Flush();
+void RenderDevice::Use(SDL_Texture* texture, const Texture* source, bool unblended) {
+    if ((texture != queued_ || unblended != queuedUnblended_) && !indices_.empty()) Flush();
+    queuedUnblended_ = unblended;
+    if (texture != queued_ || !source) {
+        queuedWhite_ = source && source->HasWhitePoint();
+        if (queuedWhite_)
+            queuedWhiteUv_ = {source->WhiteX() / static_cast<float>(source->Width()),
+                              source->WhiteY() / static_cast<float>(source->Height())};
+    }
     queued_ = texture;
+}
+
+bool RenderDevice::JoinPlain(Vector2& uv) {
+    if (!plainJoins_ || !queued_ || !queuedWhite_ || queuedUnblended_) return false;
+    uv = queuedWhiteUv_;
+    return true;
 }
 
 void RenderDevice::Flush() {
@@ -163,25 +198,33 @@ void RenderDevice::Flush() {
     sentAny_ = true;
     lastSent_ = queued_;
     ++stats_.drawCalls;
+    // SDL takes the texture's blend mode when the call is queued.
+    if (queuedUnblended_) SDL_SetTextureBlendMode(queued_, SDL_BLENDMODE_NONE);
     SDL_RenderGeometry(renderer_, queued_, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
+    if (queuedUnblended_) SDL_SetTextureBlendMode(queued_, SDL_BLENDMODE_BLEND);
     vertices_.clear();
     indices_.clear();
 }
 
 void RenderDevice::DrawQuad(const Texture* texture, bool white, const QuadCorner (&corners)[4], Color tint) {
     if (tint.a <= 0) return;
-    SDL_Texture* tex = Resolve(texture, white);
-    if (texture && !tex) return;
-    Use(tex);
-    const float iu = texture ? 1.0f / static_cast<float>(texture->Width()) : 0;
-    const float iv = texture ? 1.0f / static_cast<float>(texture->Height()) : 0;
+    // A joined plain colour puts every corner on the queued texture's white point.
+    Vector2 scale{0, 0}, plain{0, 0};
+    const bool joined = !texture && JoinPlain(plain);
+    if (!joined) {
+        SDL_Texture* tex = Resolve(texture, white);
+        if (texture && !tex) return;
+        Use(tex, texture, opaqueUnblended_ && tex && ResolvedOpaque() && ToByte(tint.a) == 255);
+        if (texture) scale = {1.0f / static_cast<float>(texture->Width()), 1.0f / static_cast<float>(texture->Height())};
+    }
     const SDL_Color c{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
     const int base = static_cast<int>(vertices_.size());
     for (const QuadCorner& k : corners)
-        vertices_.push_back({{k.position.x, k.position.y}, c, {k.texel.x * iu, k.texel.y * iv}});
+        vertices_.push_back({{k.position.x, k.position.y}, c, {plain.x + k.texel.x * scale.x, plain.y + k.texel.y * scale.y}});
     for (int k : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + k);
     ++stats_.quads;
+    stats_.vertices += 4;
 }
 
 void RenderDevice::DrawRect(const Texture* texture, bool white, SDL_FRect s, SDL_FRect d, Color tint) {
@@ -195,12 +238,25 @@ void RenderDevice::DrawRect(const Texture* texture, bool white, SDL_FRect s, SDL
 void RenderDevice::DrawTriangles(const Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
                                  int indexCount) {
     if (vertexCount <= 0 || indexCount <= 0) return;
+    Vector2 uv;
+    if (!texture && JoinPlain(uv)) {
+        const int base = static_cast<int>(vertices_.size());
+        for (int i = 0; i < vertexCount; ++i) {
+            SDL_Vertex v = vertices[i];
+            v.tex_coord = {uv.x, uv.y};
+            vertices_.push_back(v);
+        }
+        for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+        stats_.vertices += vertexCount;
+        return;
+    }
     SDL_Texture* tex = Resolve(texture, false);
     if (texture && !tex) return;
-    Use(tex);
+    Use(tex, texture);
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
     for (int i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
+    stats_.vertices += vertexCount;
 }
 
 void RenderDevice::Clear(Color c) {
@@ -212,8 +268,10 @@ void RenderDevice::Clear(Color c) {
 }
 
 void RenderDevice::Present() {
+    const auto start = std::chrono::steady_clock::now();
     Flush();
     SDL_RenderPresent(renderer_);
+    stats_.presentMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool RenderDevice::ReadPixels(Texture& out) {

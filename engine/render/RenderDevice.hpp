@@ -5,7 +5,13 @@
 //
 // Everything is drawn as triangles through one queue: consecutive draws from the
 // same texture go out as a single geometry call, so a frame of sprites packed on
-// one atlas page costs a handful of calls instead of one per sprite.
+// one atlas page costs a handful of calls instead of one per sprite. Where the target
+// multiplies exactly (a GL window: colour times a white texel is the colour), plain
+// colours drawn while a texture with a white point is queued take their texels from
+// that point and join its call, instead of breaking the run; off screen (SDL's software
+// renderer, which the captures use) they keep their own calls. There too, a texture
+// with no translucent pixel drawn at full alpha goes out without blending (the same
+// pixels, with no read of what is under them: a ground drawn over the whole view).
 #include <SDL_render.h>
 
 #include <cstdint>
@@ -24,6 +30,8 @@ struct RenderStats {
     int drawCalls = 0;        // geometry calls sent to SDL
     int textureSwitches = 0;  // calls whose texture differs from the call before
     int quads = 0;
+    int vertices = 0;         // corners sent, quads' and triangles' alike
+    double presentMs = 0;     // the last Present: the queue sent, the driver's drawing, the swap
 };
 
 // One corner of a drawn quad: target pixel and texel of the source texture.
@@ -61,6 +69,13 @@ public:
     // Sends what is queued; drawing, reading and presenting do it themselves.
     void Flush();
 
+    // Whether plain colours may join a queued texture through its white point.
+    bool PlainColoursJoinTextures() const { return plainJoins_; }
+    void SetPlainColoursJoinTextures(bool on);
+    // Whether opaque textures drawn at full alpha go out without blending.
+    bool OpaqueWithoutBlending() const { return opaqueUnblended_; }
+    void SetOpaqueWithoutBlending(bool on);
+
     const RenderStats& Stats() const { return stats_; }
     void ResetStats() { stats_ = {}; }
 
@@ -79,12 +94,19 @@ private:
         SDL_Texture* white = nullptr;
         uint64_t normalVersion = 0;
         uint64_t whiteVersion = 0;
+        bool opaque = false;  // every pixel of the last upload at full alpha
     };
     void Drop(uint64_t id);
     bool Track();
-    // The queue for a texture (flushing another one first).
-    void Use(SDL_Texture* texture);
+    // The queue for a texture (flushing another one first); source: the engine texture
+    // it was uploaded from (null for plain colours).
+    // unblended: the draw goes out without blending.
+    void Use(SDL_Texture* texture, const Texture* source, bool unblended = false);
+    // A plain colour's call: the queued texture's white point in 0..1, when it may join.
+    bool JoinPlain(Vector2& uv);
     SDL_Texture* Resolve(const Texture* texture, bool white);
+    // Whether the texture last resolved has no translucent pixel.
+    bool ResolvedOpaque() const { return last_.opaque; }
 
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;  // off-screen only
@@ -96,9 +118,15 @@ private:
     struct LastResolved {
         uint64_t id = 0, version = 0;
         bool white = false;
+        bool opaque = false;
         SDL_Texture* sdl = nullptr;
     } last_;
     SDL_Texture* queued_ = nullptr;
+    bool queuedWhite_ = false;  // the queued texture has a white point, at queuedWhiteUv_
+    Vector2 queuedWhiteUv_;
+    bool plainJoins_ = false;
+    bool queuedUnblended_ = false;
+    bool opaqueUnblended_ = false;
     SDL_Texture* lastSent_ = nullptr;
     bool sentAny_ = false;
     RenderStats stats_;

@@ -30,20 +30,28 @@ std::optional<AtlasPlacement> SpriteAtlas::Pack(const Texture& source, const Rec
     const int w = rect.width + 2, h = rect.height + 2;  // with the border
     auto& pages = State();
     Page* page = nullptr;
+    constexpr int WHITE_FROM = PAGE_SIDE - WHITE_SIDE;
+    auto fits = [&](const Page& p) {
+        return p.penX + w <= PAGE_SIDE && p.penY + h <= PAGE_SIDE && !(p.penX + w > WHITE_FROM && p.penY + h > WHITE_FROM);
+    };
     // Shelf packing: the last page's current shelf, a new shelf below it, or a new page.
     if (!pages.empty()) {
         Page& last = pages.back();
-        if (last.penX + w > PAGE_SIDE) {
+        if (!fits(last)) {
             last.penX = 0;
             last.penY += last.shelfHeight;
             last.shelfHeight = 0;
         }
-        if (last.penY + h <= PAGE_SIDE) page = &last;
+        if (fits(last)) page = &last;
     }
     if (!page) {
         pages.push_back({std::make_unique<Texture>(PAGE_SIDE, PAGE_SIDE), 0, 0, 0});
         page = &pages.back();
-        page->texture->SetIdentity("(sprite atlas)", "page " + std::to_string(pages.size() - 1));
+        Texture& t = *page->texture;
+        t.SetIdentity("(sprite atlas)", "page " + std::to_string(pages.size() - 1));
+        for (int y = WHITE_FROM; y < PAGE_SIDE; ++y)
+            for (int x = WHITE_FROM; x < PAGE_SIDE; ++x) t.SetPixel(x, y, 0xFFFFFFFFu);
+        t.SetWhitePoint(PAGE_SIDE - WHITE_SIDE * 0.5f, PAGE_SIDE - WHITE_SIDE * 0.5f);
     }
     const int ox = page->penX, oy = page->penY;
     auto& px = page->texture->MutablePixels();

@@ -3,6 +3,9 @@
 // texture. A packed rectangle keeps a one-pixel border copied from its own edge, so
 // that filtering at the edge never reaches a neighbour on the page. Pages are never freed while
 // the process runs: sprites keep pointers to them.
+//
+// Each page keeps a small block of opaque white in its bottom right corner (its white
+// point), so that plain colours drawn among packed sprites can come from the same page.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +26,8 @@ public:
     static constexpr int PAGE_SIDE = 1024;
     // Larger pictures keep their own texture (a page would be mostly theirs).
     static constexpr int MAX_PACKED_SIDE = 256;
+    // The side of the white block; nothing is packed over it.
+    static constexpr int WHITE_SIDE = 4;
 
     // Copies a rectangle of a texture onto a page; none when it is too large. The
     // border comes from the texture's pixels around the rectangle inside `within` (a

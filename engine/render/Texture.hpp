@@ -38,6 +38,17 @@ public:
     // Never reused within a process: uploaded copies are keyed by it.
     uint64_t Id() const { return id_; }
 
+    // A point (in texels) inside a block of opaque white that any filtering there reads
+    // alone: a renderer may draw plain colours from it, to stay on this texture. Negative
+    // when the texture has none.
+    float WhiteX() const { return whiteX_; }
+    float WhiteY() const { return whiteY_; }
+    bool HasWhitePoint() const { return whiteX_ >= 0; }
+    void SetWhitePoint(float x, float y) {
+        whiteX_ = x;
+        whiteY_ = y;
+    }
+
     // The renderer learns here that a texture is gone, to drop its uploaded copy.
     using DestroyedHook = void (*)(uint64_t id);
     static void SetDestroyedHook(DestroyedHook hook) { destroyed_ = hook; }
@@ -53,6 +64,7 @@ private:
     std::vector<uint32_t> pixels_;
     uint64_t version_ = 1;
     uint64_t id_;
+    float whiteX_ = -1, whiteY_ = -1;
     static inline DestroyedHook destroyed_ = nullptr;
 };
 

@@ -46,6 +46,8 @@ GlyphAtlas* WorldText::Layout() {
     Font* font = font_ ? font_ : Font::Default();
     GlyphAtlas* atlas = font->Atlas(fontSize_);
     if (atlas && dirty_) {
+        // One step to a longer text's size rather than doubling up to it.
+        if (quads_.capacity() < text_.size()) quads_.reserve(text_.size());
         blockSize_ = TextLayout::Build(*atlas, text_, 0, alignment_, 0, 0, quads_);
         dirty_ = false;
     }

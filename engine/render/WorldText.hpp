@@ -15,6 +15,11 @@ class Font;
 
 class WorldText : public Renderer {
 public:
+    // Room for a short text's glyphs from the start: pooled labels (damage numbers)
+    // then lay out new texts without allocating while the battle runs.
+    static constexpr size_t RESERVED_GLYPHS = 8;
+    WorldText() { quads_.reserve(RESERVED_GLYPHS); }
+
     const std::string& Text() const { return text_; }
     void SetText(std::string text);
     Font* GetFont() const { return font_; }

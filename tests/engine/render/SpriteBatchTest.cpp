@@ -1,6 +1,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/QuadRenderer.hpp"
 #include "engine/render/RenderContext.hpp"
 #include "engine/render/RenderDevice.hpp"
 #include "engine/render/RenderTestSupport.hpp"
@@ -31,9 +32,12 @@ protected:
         sprites.push_back(std::move(s));
         return sprites.back().get();
     }
-    // The frame drawn into a fresh off-screen target, with that target's counts.
-    std::unique_ptr<Texture> Draw(RenderStats& stats) {
+    // The frame drawn into a fresh off-screen target, with that target's counts;
+    // plainJoins: plain colours join queued textures as a GL window has them do.
+    std::unique_ptr<Texture> Draw(RenderStats& stats, bool plainJoins = false) {
         auto device = RenderDevice::CreateOffscreen(Screen::Width(), Screen::Height());
+        EXPECT_FALSE(device->PlainColoursJoinTextures());  // SDL's software renderer
+        device->SetPlainColoursJoinTextures(plainJoins);
         Graphics::DrawScene(*device);
         stats = device->Stats();
         auto img = std::make_unique<Texture>(Screen::Width(), Screen::Height());
@@ -167,4 +171,116 @@ TEST_F(SpriteBatchTest, SpritesOutsideTheViewAreLeftOutButEdgesStillShow) {
     img = Draw(stats);
     EXPECT_EQ(stats.quads, 2);
     EXPECT_EQ(At(*img, 100, 99), RED);
+}
+
+TEST_F(SpriteBatchTest, EveryAtlasPageKeepsItsWhiteCornerFreeOfSprites) {
+    constexpr int SIDE = SpriteAtlas::PAGE_SIDE, CORNER = SpriteAtlas::PAGE_SIDE - SpriteAtlas::WHITE_SIDE;
+    // Squares that tile the page exactly with their borders (32 pixels), so that the
+    // last shelf would run into the corner.
+    auto source = std::make_unique<Texture>(30, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x) source->SetPixel(x, y, GREEN);
+    const size_t pagesBefore = SpriteAtlas::Pages().size();
+    const Texture* page = nullptr;
+    int placed = 0;
+    while (SpriteAtlas::Pages().size() < pagesBefore + 2) {  // one page filled to the end
+        const auto at = SpriteAtlas::Pack(*source, {0, 0, 30, 30}, {0, 0, 30, 30});
+        ASSERT_TRUE(at);
+        if (!page && SpriteAtlas::Pages().size() == pagesBefore + 1) page = at->page;
+        if (at->page != page) continue;
+        ++placed;
+        // With its one-pixel border, the copy stays clear of the corner block.
+        EXPECT_FALSE(at->x + 31 > CORNER && at->y + 31 > CORNER) << at->x << "," << at->y;
+    }
+    ASSERT_TRUE(page);
+    EXPECT_EQ(placed, 32 * 32 - 1);  // every place but the corner's
+    ASSERT_TRUE(page->HasWhitePoint());
+    EXPECT_EQ(page->WhiteX(), SIDE - SpriteAtlas::WHITE_SIDE * 0.5f);
+    EXPECT_EQ(page->WhiteY(), SIDE - SpriteAtlas::WHITE_SIDE * 0.5f);
+    for (int y = CORNER; y < SIDE; ++y)
+        for (int x = CORNER; x < SIDE; ++x) EXPECT_EQ(page->Pixel(x, y), WHITE);
+}
+
+TEST_F(SpriteBatchTest, PlainColoursJoinAQueuedPageWithoutChangingTheDrawOrder) {
+    MakeCamera(0, 0, 5);  // 10 pixels a unit
+    Sprite* red = Make(Framed(40, 40, 0, RED, RED), 10, true);
+    Sprite* blue = Make(Framed(40, 40, 0, BLUE, BLUE), 10, true);
+    Sprite* own = Make(Framed(40, 40, 0, BLUE, BLUE), 10, false);
+    // Back to front: red, a green plain rectangle over its right half, blue over the
+    // green's right half; then a second green over blue, in a run of its own order.
+    MakeRenderer(red, {-4, 0, 0}, 0);
+    auto plain = [&](float x, int order) {
+        auto* go = GameObject::Create("Plain");
+        go->GetTransform()->SetPosition({x, 0, 0});
+        go->GetTransform()->SetLocalScale({4, 2, 1});
+        auto* q = go->AddComponent<QuadRenderer>();
+        q->SetColor(Color{0, 1, 0, 1});
+        q->SetSortingOrder(order);
+        return q;
+    };
+    plain(-2, 1);
+    SpriteRenderer* top = MakeRenderer(blue, {0, 0, 0}, 2);
+    plain(2, 3);
+    struct Case {
+        bool joins;
+        int calls;
+    };
+    for (const Case c : {Case{false, 4}, Case{true, 1}}) {
+        SCOPED_TRACE(c.joins);
+        RenderStats stats;
+        auto img = Draw(stats, c.joins);
+        EXPECT_EQ(stats.drawCalls, c.calls);
+        EXPECT_EQ(stats.quads, 4);
+        EXPECT_EQ(At(*img, 45, 50), RED);     // x -5.5: red alone
+        EXPECT_EQ(At(*img, 75, 50), GREEN);   // x -2.5: green over red
+        EXPECT_EQ(At(*img, 95, 50), BLUE);    // x -0.5: blue over green
+        EXPECT_EQ(At(*img, 115, 50), GREEN);  // x 1.5: the second green over blue
+        EXPECT_EQ(At(*img, 135, 50), GREEN);
+        EXPECT_EQ(At(*img, 100, 80), BLACK);  // below everything: the background
+    }
+    // After a texture without a white point, a plain colour keeps a call of its own.
+    top->SetSprite(own);
+    RenderStats stats;
+    auto img = Draw(stats, true);
+    EXPECT_EQ(stats.drawCalls, 3);  // red and green, own blue, green
+    EXPECT_EQ(At(*img, 95, 50), BLUE);
+    EXPECT_EQ(At(*img, 115, 50), GREEN);
+}
+
+TEST_F(SpriteBatchTest, OpaqueTexturesAtFullAlphaGoOutUnblendedWithTheSamePixels) {
+    MakeCamera(0, 0, 5, Color{0, 0, 1, 1});
+    Sprite* ground = Make(Framed(40, 40, 0, RED, RED), 10, false);
+    Sprite* holed = Make(Framed(40, 40, 0, RED, RED), 10, false);
+    holed->GetTexture()->SetPixel(20, 20, 0);  // one transparent pixel: blended
+    MakeRenderer(ground, {-4, 0, 0}, 0);
+    SpriteRenderer* b = MakeRenderer(ground, {4, 0, 0}, 1);
+    struct Case {
+        const char* what;
+        Sprite* sprite;
+        float alpha;
+        int blendedCalls, unblendedCalls;  // an unblended run and a blended one are two calls
+        uint32_t middle;                   // the pixel at b's middle
+    };
+    for (const Case c : {Case{"opaque", ground, 1, 1, 1, RED}, Case{"half alpha", ground, 0.5f, 1, 2, 0},
+                         Case{"transparent pixel", holed, 1, 2, 2, BLUE}}) {
+        SCOPED_TRACE(c.what);
+        b->SetSprite(c.sprite);
+        b->SetColor(Color{1, 1, 1, c.alpha});
+        std::unique_ptr<Texture> drawn[2];
+        for (const bool unblended : {false, true}) {
+            auto device = RenderDevice::CreateOffscreen(Screen::Width(), Screen::Height());
+            EXPECT_FALSE(device->OpaqueWithoutBlending());
+            device->SetOpaqueWithoutBlending(unblended);
+            Graphics::DrawScene(*device);
+            EXPECT_EQ(device->Stats().drawCalls, unblended ? c.unblendedCalls : c.blendedCalls);
+            drawn[unblended] = std::make_unique<Texture>(Screen::Width(), Screen::Height());
+            ASSERT_TRUE(device->ReadPixels(*drawn[unblended]));
+        }
+        EXPECT_EQ(drawn[0]->Pixels(), drawn[1]->Pixels());
+        EXPECT_EQ(At(*drawn[1], 60, 50), RED);
+        EXPECT_EQ(At(*drawn[1], 100, 50), BLUE);  // between them: the background
+        if (c.middle) {
+            EXPECT_EQ(At(*drawn[1], 140, 50), c.middle);
+        }
+    }
 }
