@@ -162,8 +162,6 @@ public:
     DamageTextPool* TextPool() const { return textPool; }
     ExpGemPool* GemPool() const { return expGemPool; }
     ChestPool* GetChestPool() const { return chestPool; }
-    // The pools of what is fired, thrown and flung, which appear with their first user.
-    size_t FiredPoolCount() const { return projectilePools.size() + throwablePools.size() + boomerangPools.size(); }
     MonsterPool* GetMonsterPool(int32_t index) const;
     ProjectilePool* GetProjectilePool(int32_t index) const;
     Character* PlayerCharacter() const { return playerCharacter; }
