@@ -1,6 +1,6 @@
 // Whole runs of the game scene, headless, as the executable's --autoplay plays them.
 //
-//   bench_RunBench [run [mode] [seed]] | [limit [warm-up frames] [measured frames]]
+//   bench_RunBench [run [mode] [seed]] | [limit [warm-up frames] [measured frames]] | [load [mode]]
 //
 // run: ten minutes of game time (frames of 1/60 s) under the scripted player, pinned to
 // one processor, the character healed whenever it falls below half its health so that
@@ -12,6 +12,10 @@
 // starts with all of them, the field is kept full, the character cannot fall; prints
 // p50, p99 and the worst frame, the heap allocations a frame and the pools that grew
 // while it was measured. Target: at most 1 ms.
+//
+// load: the game scene's load (set-up and the filling of its pools), the content
+// already read by a first load and the last scene torn down before the clock starts:
+// the median and the worst of ten loads, in ms.
 //
 // NOCTHAR_TRACE_ALLOCATIONS=N in the environment prints the call stacks of the first N
 // allocations of the limit's measured frames to stderr.
@@ -254,6 +258,25 @@ int AtTheLimit(int warmup, int measured) {
     return 0;
 }
 
+int SceneLoad(const std::string& mode) {
+    if (auto* wanderer = engine::AssetDatabase::Load<Nocthar::CharacterBlueprint>(Nocthar::GameScene::CHARACTERS[0]))
+        Nocthar::CrossSceneData::SetCharacterBlueprint(wanderer->Copy());
+    // The first load reads the content; the ones measured find it read.
+    if (!LoadRun(mode, 9, true)) return 1;
+    std::vector<double> loads;
+    for (int i = 0; i < 10; ++i) {
+        // The last scene's teardown is not the load's.
+        engine::Application::Reset();
+        const auto a = Clock::now();
+        if (!LoadRun(mode, 9, true)) return 1;
+        loads.push_back(Ms(a, Clock::now()));
+    }
+    std::sort(loads.begin(), loads.end());
+    std::printf("game scene load, %s: median %.1f ms, worst %.1f ms (of %zu, content already read)\n", mode.c_str(),
+                loads[loads.size() / 2], loads.back(), loads.size());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -270,6 +293,7 @@ int main(int argc, char** argv) {
     if (what.empty() || what == "run")
         code |= WholeRun(argc > 2 && what == "run" ? argv[2] : "Normal",
                          argc > 3 && what == "run" ? std::strtoull(argv[3], nullptr, 10) : 9);
+    if (what == "load") code |= SceneLoad(argc > 2 ? argv[2] : "Normal");
     engine::Application::Reset();
     return code;
 }

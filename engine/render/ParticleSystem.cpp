@@ -40,6 +40,9 @@ void ParticleSystem::Reflect(Reflector& r) {
     r("simulationSpace", space_);
     r("maxParticles", maxParticles_);
     r("sprite", sprite_);
+    // Made with its room even on an object that starts switched off (the fire of a
+    // pooled molotov), whose creation hook runs only at its first play.
+    if (r.Reading()) particles_.reserve(static_cast<size_t>(std::max(maxParticles_, 0)));
 }
 
 // The game's shared random source stays untouched: particles draw from their own.

@@ -1,8 +1,10 @@
 #include "game/battle/EntityManager.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Time.hpp"
@@ -22,11 +24,15 @@
 #include "game/battle/pools/CoinPool.hpp"
 #include "game/battle/pools/DamageTextPool.hpp"
 #include "game/battle/pools/ExpGemPool.hpp"
+#include "game/battle/pools/LootPool.hpp"
 #include "game/battle/pools/MonsterPool.hpp"
 #include "game/battle/pools/ProjectilePool.hpp"
 #include "game/battle/pools/ThrowablePool.hpp"
 #include "game/battle/projectiles/Projectile.hpp"
 #include "game/battle/throwables/Throwable.hpp"
+#include "game/foundations/blueprints/monsters/BoomerangMonsterBlueprint.hpp"
+#include "game/foundations/blueprints/monsters/RangedMonsterBlueprint.hpp"
+#include "game/foundations/blueprints/monsters/ThrowingMonsterBlueprint.hpp"
 #include "game/foundations/helpers/EasingUtils.hpp"
 #include "game/run/StatsManager.hpp"
 
@@ -44,6 +50,9 @@ constexpr int32_t MAX_SIZE = 10000;
 
 void EntityManager::Init(LevelBlueprint* levelBlueprint, Character* character, Inventory* inv, StatsManager* stats,
                          InfiniteBackground* background, AbilitySelectionDialog* dialog) {
+    level = levelBlueprint;
+    reservedCrowd = 0;
+    crowdReserved = false;
     playerCharacter = character;
     inventory = inv;
     infiniteBackground = background;
@@ -82,6 +91,11 @@ void EntityManager::Init(LevelBlueprint* levelBlueprint, Character* character, I
     throwableIndexByPrefab.clear();
     boomerangPools.clear();
     boomerangIndexByPrefab.clear();
+    projectilesPerThrown.clear();
+    throwablesPerThrown.clear();
+    boomerangsPerThrown.clear();
+    lootPools.clear();
+    lootIndexByPrefab.clear();
 
     if (expGemPool) expGemPool->Init(this, playerCharacter, expGemPrefab, COLLECTION_CHECK, DEFAULT_CAPACITY, MAX_SIZE);
     if (coinPool) coinPool->Init(this, playerCharacter, coinPrefab, COLLECTION_CHECK, DEFAULT_CAPACITY, MAX_SIZE);
@@ -198,25 +212,46 @@ void EntityManager::DespawnMonster(int32_t monsterPoolIndex, Monster* monster, b
 
 template <class P>
 int32_t EntityManager::AddPool(engine::Template* prefab, engine::GameObject* parent, std::vector<P*>& pools,
-                               std::map<engine::Template*, int32_t>& indexByPrefab) {
+                               std::map<engine::Template*, int32_t>& indexByPrefab, std::vector<int32_t>& perThrown,
+                               int32_t perThrownObject) {
     if (!prefab) return -1;
-    if (auto it = indexByPrefab.find(prefab); it != indexByPrefab.end()) return it->second;
+    perThrownObject = std::max(1, perThrownObject);
+    if (auto it = indexByPrefab.find(prefab); it != indexByPrefab.end()) {
+        // Registered again with more per throw (a grenade upgraded): filled for that.
+        auto& per = perThrown[static_cast<size_t>(it->second)];
+        if (perThrownObject > per) {
+            per = perThrownObject;
+            FillFired(pools[static_cast<size_t>(it->second)], per);
+        }
+        return it->second;
+    }
     const auto index = static_cast<int32_t>(pools.size());
     indexByPrefab.emplace(prefab, index);
     auto* pool = (parent ? parent : GetGameObject())->AddComponent<P>();
     pool->Init(this, playerCharacter, prefab, COLLECTION_CHECK, DEFAULT_CAPACITY, MAX_SIZE);
     pools.push_back(pool);
+    perThrown.push_back(perThrownObject);
+    // Filled at once for the crowd the pools were filled for: filling a pool of
+    // grenades registers (and so fills) the pool of their fragments in turn.
+    FillFired(pool, perThrownObject);
     return index;
 }
 
-int32_t EntityManager::AddPoolForProjectile(engine::Template* prefab) {
-    return AddPool(prefab, projectilePoolParent, projectilePools, projectileIndexByPrefab);
+void EntityManager::FillFired(Pool* pool, int32_t perThrownObject) const {
+    if (!crowdReserved || !pool) return;
+    const int64_t count = int64_t{FiredReserve(reservedCrowd)} * std::max(1, perThrownObject);
+    pool->Prewarm(static_cast<int32_t>(std::min<int64_t>(count, RESERVE_CAP)));
+}
+
+int32_t EntityManager::AddPoolForProjectile(engine::Template* prefab, int32_t perThrownObject) {
+    return AddPool(prefab, projectilePoolParent, projectilePools, projectileIndexByPrefab, projectilesPerThrown,
+                   perThrownObject);
 }
 int32_t EntityManager::AddPoolForThrowable(engine::Template* prefab) {
-    return AddPool(prefab, throwablePoolParent, throwablePools, throwableIndexByPrefab);
+    return AddPool(prefab, throwablePoolParent, throwablePools, throwableIndexByPrefab, throwablesPerThrown, 1);
 }
 int32_t EntityManager::AddPoolForBoomerang(engine::Template* prefab) {
-    return AddPool(prefab, boomerangPoolParent, boomerangPools, boomerangIndexByPrefab);
+    return AddPool(prefab, boomerangPoolParent, boomerangPools, boomerangIndexByPrefab, boomerangsPerThrown, 1);
 }
 
 Projectile* EntityManager::SpawnProjectile(int32_t index, Vector2 position, float damage, float knockback, float speed,
@@ -284,7 +319,8 @@ Coin* EntityManager::SpawnCoin(Vector2 position, CoinType coinType, bool spawnAn
 void EntityManager::DespawnCoin(Coin* coin, bool pickedUpByPlayer) {
     if (!coin) return;
     if (pickedUpByPlayer && statsManager) statsManager->IncreaseCoinsGained(static_cast<int>(coin->GetCoinType()));
-    if (coinPool) coinPool->Release(coin);
+    if (coin->LootPoolIndex() >= 0) DespawnLoot(coin);
+    else if (coinPool) coinPool->Release(coin);
 }
 
 Chest* EntityManager::SpawnChest(ChestBlueprint* chestBlueprint) {
@@ -333,6 +369,122 @@ DamageText* EntityManager::SpawnDamageText(Vector2 position, float damage) {
 
 void EntityManager::DespawnDamageText(DamageText* text) {
     if (textPool) textPool->Release(text);
+}
+
+int32_t EntityManager::AddPoolForLoot(engine::Template* prefab) {
+    if (!prefab) return -1;
+    if (auto it = lootIndexByPrefab.find(prefab); it != lootIndexByPrefab.end()) return it->second;
+    const auto index = static_cast<int32_t>(lootPools.size());
+    lootIndexByPrefab.emplace(prefab, index);
+    // Beside the chests that release it.
+    auto* pool = (chestPool ? chestPool->GetGameObject() : GetGameObject())->AddComponent<LootPool>();
+    pool->Init(this, playerCharacter, prefab, COLLECTION_CHECK, DEFAULT_CAPACITY, MAX_SIZE);
+    lootPools.push_back(pool);
+    return index;
+}
+
+Collectable* EntityManager::SpawnLoot(engine::Template* prefab, engine::Vector3 position, CoinType coinType) {
+    const int32_t index = AddPoolForLoot(prefab);
+    LootPool* pool = PoolAt(lootPools, index);
+    Collectable* item = pool ? pool->Get() : nullptr;
+    if (!item) {
+        if (pool && pool->CountAll() == 0)
+            engine::Log::Error("Chest loot \"" + prefab->Path() + "\" has no Collectable component.");
+        return nullptr;
+    }
+    item->SetLootPoolIndex(index);
+    item->GetTransform()->SetPosition(position);
+    if (auto* coin = dynamic_cast<Coin*>(item))
+        coin->Setup(position.XY(), coinType, true, true);
+    else
+        item->Setup(true, true);
+    return item;
+}
+
+void EntityManager::DespawnLoot(Collectable* item) {
+    if (!item) return;
+    // Used without a collection (so still listed): no magnet reaches into the pool.
+    if (magneticCollectables.Contains(item)) magneticCollectables.Remove(item);
+    if (LootPool* pool = PoolAt(lootPools, item->LootPoolIndex())) pool->Release(item);
+}
+
+// ---- filling the pools for a crowd ----
+
+int32_t EntityManager::GemReserve(const LevelBlueprint& level, int32_t limit) {
+    return static_cast<int32_t>(
+        std::clamp(int64_t{level.initialExpGemCount} + 2 * int64_t{std::max(0, limit)}, int64_t{0}, int64_t{RESERVE_CAP}));
+}
+
+int32_t EntityManager::TextReserve(int32_t limit) { return std::clamp(limit, 0, RESERVE_CAP); }
+
+int32_t EntityManager::ChestReserve(const LevelBlueprint& level) {
+    // The starting chest, a chest per boss, and every batch that falls due within the
+    // level's time (a batch of n.5 chests brings n + 1).
+    double batches = 0;
+    if (level.chestSpawnDelay > 0 && level.levelTime > 0)
+        batches = std::floor(static_cast<double>(level.levelTime) / level.chestSpawnDelay);
+    const double perBatch = std::ceil(std::max(0.0f, level.chestSpawnAmount));
+    const double chests = 2.0 + static_cast<double>(level.miniBosses.size()) + batches * perBatch;
+    return static_cast<int32_t>(std::clamp(chests, 0.0, static_cast<double>(RESERVE_CAP)));
+}
+
+int32_t EntityManager::FiredReserve(int32_t limit) {
+    return std::clamp(std::max(0, limit) / FIRED_SHARE + FIRED_MINIMUM, 0, RESERVE_CAP);
+}
+
+void EntityManager::ReserveLoot(const ChestBlueprint* chestBlueprint, int32_t count) {
+    if (!chestBlueprint) return;
+    for (const auto& loot : chestBlueprint->lootTable.lootTable)
+        if (LootPool* pool = PoolAt(lootPools, AddPoolForLoot(loot.item))) pool->Prewarm(count);
+}
+
+void EntityManager::ReserveCrowd(int32_t monsterLimit, int32_t groupReserve) {
+    if (!initialised || !level) return;
+    const int32_t limit = std::max(0, monsterLimit);
+    if (crowdReserved && limit <= reservedCrowd) return;
+    crowdReserved = true;
+    reservedCrowd = limit;
+    // The lazy index of the spawn table's monsters is made now, not at the first spawn.
+    (void)level->MonsterIndexMap();
+    // The grid's cells get room for the whole crowd and the bosses, so that they never
+    // grow in play.
+    const size_t crowd = static_cast<size_t>(limit) + level->miniBosses.size() + 1;
+    if (grid) grid->ReserveClients(crowd);
+    // The lists of the living and their walks hold the whole crowd without growing.
+    livingMonsters.Reserve(crowd);
+    monsterWalk.reserve(crowd);
+    for (size_t g = 0; g < level->monsters.size(); ++g)
+        if (MonsterPool* pool = PoolAt(monsterPools, static_cast<int32_t>(g)))
+            pool->Prewarm(std::clamp(groupReserve, 0, RESERVE_CAP));
+    const int32_t gems = GemReserve(*level, limit);
+    if (expGemPool) expGemPool->Prewarm(gems);
+    if (textPool) textPool->Prewarm(TextReserve(limit));
+    const int32_t chestCount = ChestReserve(*level);
+    if (chestPool) chestPool->Prewarm(chestCount);
+    chests.Reserve(static_cast<size_t>(chestCount));
+    // What a magnet pulls: the gems and the coins of the chests.
+    magneticCollectables.Reserve(static_cast<size_t>(gems + chestCount));
+    collectableWalk.reserve(static_cast<size_t>(gems + chestCount));
+    // Every chest of the level may hold one item of its table.
+    ReserveLoot(level->chestBlueprint, chestCount);
+    ReserveLoot(level->finalBoss.bossBlueprint ? level->finalBoss.bossBlueprint->chestBlueprint : nullptr, chestCount);
+    for (const auto& boss : level->miniBosses)
+        ReserveLoot(boss.bossBlueprint ? boss.bossBlueprint->chestBlueprint : nullptr, chestCount);
+    // The level's monsters name what they fire; their first set-up would bring its
+    // pool. Registering fills it; those registered before are filled here.
+    for (const auto& group : level->monsters)
+        for (MonsterBlueprint* blueprint : group.monsterBlueprints) {
+            if (auto* ranged = dynamic_cast<RangedMonsterBlueprint*>(blueprint))
+                AddPoolForProjectile(ranged->projectilePrefab);
+            else if (auto* thrower = dynamic_cast<ThrowingMonsterBlueprint*>(blueprint))
+                AddPoolForThrowable(thrower->throwablePrefab);
+            else if (auto* flinger = dynamic_cast<BoomerangMonsterBlueprint*>(blueprint))
+                AddPoolForBoomerang(flinger->boomerangPrefab);
+        }
+    // By index: filling grenades may register the pool of their fragments.
+    for (size_t i = 0; i < projectilePools.size(); ++i) FillFired(projectilePools[i], projectilesPerThrown[i]);
+    for (size_t i = 0; i < throwablePools.size(); ++i) FillFired(throwablePools[i], throwablesPerThrown[i]);
+    for (size_t i = 0; i < boomerangPools.size(); ++i) FillFired(boomerangPools[i], boomerangsPerThrown[i]);
 }
 
 // ---- screen-wide effects ----

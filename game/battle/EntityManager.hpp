@@ -56,6 +56,8 @@ class Chest;
 class ChestPool;
 class DamageText;
 class DamageTextPool;
+class LootPool;
+class Pool;
 
 class EntityManager : public engine::Component {
 public:
@@ -79,9 +81,38 @@ public:
     engine::Vector2 GetRandomMonsterSpawnPosition();
     engine::Vector2 GetRandomMonsterSpawnPositionPlayerVelocity();
 
+    // Pools are filled for a crowd before it plays, from the level's own numbers and
+    // the monster limit, so that a fight of that size makes no objects while it plays.
+    // Each is filled for what can be out of it at once:
+    // - a monster group for the group reserve: the most of one group out of its pool
+    //   at once, those still dying included, as the director's way of spawning allows;
+    // - gems for the starting ones, a field's worth still lying about and a whole
+    //   field dying at once (a bomb); damage numbers for a whole field hit at once;
+    // - chests and each kind of chest loot for every chest the level can bring (each
+    //   holds one item);
+    // - what is fired, thrown and flung, one for every FIRED_SHARE monsters and
+    //   FIRED_MINIMUM more; a grenade's fragments that many times its fragment count.
+    // A pool of what is fired that appears later (a weapon picked, a boss) is filled
+    // when it is made. No pool is filled beyond RESERVE_CAP: a level that asks for more
+    // grows its pool in play rather than stalling its start. Filling never shrinks a
+    // pool; a bigger crowd later fills up to its own numbers.
+    void ReserveCrowd(int32_t monsterLimit, int32_t groupReserve);
+    // The limit the pools were last filled for (0: not yet).
+    int32_t ReservedCrowd() const { return reservedCrowd; }
+    static constexpr int32_t FIRED_SHARE = 4;
+    static constexpr int32_t FIRED_MINIMUM = 16;
+    static constexpr int32_t RESERVE_CAP = 1000;
+    // What each pool is filled to, from the level's numbers and the limit.
+    static int32_t GemReserve(const LevelBlueprint& level, int32_t limit);
+    static int32_t TextReserve(int32_t limit);
+    static int32_t ChestReserve(const LevelBlueprint& level);
+    static int32_t FiredReserve(int32_t limit);
+
     // Flying objects. A null template gets no pool (-1), and spawning from -1 or any
-    // index not handed out gives null.
-    int32_t AddPoolForProjectile(engine::Template* projectilePrefab);
+    // index not handed out gives null. A pool whose objects each bring several of
+    // another's (a grenade's fragments) is registered with that count, and is filled
+    // for that many per thrown object.
+    int32_t AddPoolForProjectile(engine::Template* projectilePrefab, int32_t perThrownObject = 1);
     int32_t AddPoolForThrowable(engine::Template* throwablePrefab);
     int32_t AddPoolForBoomerang(engine::Template* boomerangPrefab);
     Projectile* SpawnProjectile(int32_t projectileIndex, engine::Vector2 position, float damage, float knockback,
@@ -105,6 +136,11 @@ public:
     void DespawnChest(Chest* chest);
     DamageText* SpawnDamageText(engine::Vector2 position, float damage);
     void DespawnDamageText(DamageText* text);
+    // Chest loot, from a pool per template, placed and set up with its hop; null
+    // without a template or when the template is no pick-up (reported).
+    Collectable* SpawnLoot(engine::Template* lootPrefab, engine::Vector3 position, CoinType coinType);
+    // Used loot goes back to the pool it came from (a coin to the coin pool).
+    void DespawnLoot(Collectable* item);
 
     // Screen-wide effects.
     void DamageAllVisibileEnemies(float damage);
@@ -126,8 +162,6 @@ public:
     DamageTextPool* TextPool() const { return textPool; }
     ExpGemPool* GemPool() const { return expGemPool; }
     ChestPool* GetChestPool() const { return chestPool; }
-    // The pools of what is fired, thrown and flung, which appear with their first user.
-    size_t FiredPoolCount() const { return projectilePools.size() + throwablePools.size() + boomerangPools.size(); }
     MonsterPool* GetMonsterPool(int32_t index) const;
     ProjectilePool* GetProjectilePool(int32_t index) const;
     Character* PlayerCharacter() const { return playerCharacter; }
@@ -147,7 +181,11 @@ private:
     engine::Vector2 PointOnSide(int side) const;
     template <class P>
     int32_t AddPool(engine::Template* prefab, engine::GameObject* parent, std::vector<P*>& pools,
-                    std::map<engine::Template*, int32_t>& indexByPrefab);
+                    std::map<engine::Template*, int32_t>& indexByPrefab, std::vector<int32_t>& perThrown,
+                    int32_t perThrownObject);
+    void FillFired(Pool* pool, int32_t perThrownObject) const;
+    void ReserveLoot(const ChestBlueprint* chestBlueprint, int32_t count);
+    int32_t AddPoolForLoot(engine::Template* lootPrefab);
     template <class P>
     P* PoolAt(const std::vector<P*>& pools, int32_t index) const;
     engine::Routine Flash();
@@ -181,6 +219,15 @@ private:
     std::map<engine::Template*, int32_t> throwableIndexByPrefab;
     std::vector<BoomerangPool*> boomerangPools;
     std::map<engine::Template*, int32_t> boomerangIndexByPrefab;
+    // How many of a pool's objects each thrown object brings, per pool.
+    std::vector<int32_t> projectilesPerThrown;
+    std::vector<int32_t> throwablesPerThrown;
+    std::vector<int32_t> boomerangsPerThrown;
+    std::vector<LootPool*> lootPools;
+    std::map<engine::Template*, int32_t> lootIndexByPrefab;
+    LevelBlueprint* level = nullptr;
+    int32_t reservedCrowd = 0;
+    bool crowdReserved = false;
     Character* playerCharacter = nullptr;
     StatsManager* statsManager = nullptr;
     Inventory* inventory = nullptr;

@@ -23,17 +23,7 @@
 #include "game/battle/Character.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/pickups/Inventory.hpp"
-#include "game/battle/pools/BoomerangPool.hpp"
-#include "game/battle/pools/ChestPool.hpp"
-#include "game/battle/pools/DamageTextPool.hpp"
-#include "game/battle/pools/ExpGemPool.hpp"
-#include "game/battle/pools/ProjectilePool.hpp"
-#include "game/battle/pools/ThrowablePool.hpp"
-#include "game/foundations/blueprints/monsters/BoomerangMonsterBlueprint.hpp"
-#include "game/foundations/blueprints/monsters/RangedMonsterBlueprint.hpp"
-#include "game/foundations/blueprints/monsters/ThrowingMonsterBlueprint.hpp"
 #include "game/battle/InfiniteBackground.hpp"
-#include "game/foundations/spatial/SpatialHashGrid.hpp"
 #include "game/menu/CrossSceneData.hpp"
 #include "game/online/API.hpp"
 #include "game/run/GameOverDialog.hpp"
@@ -88,16 +78,18 @@ void LevelManager::Init() {
 
     entityManager->Init(levelBlueprint, playerCharacter, inventory, statsManager, infiniteBackground,
                         abilitySelectionDialog);
-    // The grid's cells get room for the whole crowd (the limit and the bosses) now, so
-    // that they never grow during the run.
-    if (SpatialHashGrid* grid = entityManager->Grid())
-        grid->ReserveClients(static_cast<size_t>(std::max(0, maxMonstersOnScreen)) + levelBlueprint->miniBosses.size() + 1);
     if (abilityManager) abilityManager->Init(levelBlueprint, entityManager, playerCharacter, abilityManager);
     if (abilitySelectionDialog) abilitySelectionDialog->Init(abilityManager, entityManager, playerCharacter);
     playerCharacter->Init(entityManager, abilityManager, statsManager, playerHpBuff, playerArmorBuff,
                           playerMovespeedBuff, playerLuckBuff);
     playerCharacter->OnDeath().Add(this, &LevelManager::GameOver);
-    ReservePools();
+    // The fight makes no objects while it plays: its pools are filled now for the
+    // monster limit, and those that appear later (a boss, a weapon) when they appear.
+    // The spawn table draws the kind of each newcomer, but which kinds stay is up to
+    // the fight: any group may come to hold the whole field, and a quarter more while
+    // the dying still wipe out (the spawn rate refills the field slowly).
+    const int32_t limit = std::max(0, maxMonstersOnScreen);
+    entityManager->ReserveCrowd(limit, limit + (limit + 3) / 4);
     entityManager->SpawnGemsAroundPlayer(levelBlueprint->initialExpGemCount, levelBlueprint->initialExpGemType);
     entityManager->SpawnChest(levelBlueprint->chestBlueprint);
     if (infiniteBackground) infiniteBackground->Init(levelBlueprint->backgroundTexture, playerCharacter->GetTransform());
@@ -147,8 +139,6 @@ void LevelManager::Step(float dt) {
     CheckFPS(dt);
     if (enableAndroidOptimization && OnAndroid()) CheckPerformanceAndAdjust(dt);
     if (!initialised) return;
-    // A boss's abilities and a weapon just picked bring the pools of what they fire.
-    if (entityManager->FiredPoolCount() != firedPoolsReserved) ReserveFiredPools();
     levelTime += dt;
     HealthCheck();
     if (gameTimer) gameTimer->SetTime(levelTime);
@@ -176,62 +166,6 @@ void LevelManager::HealthCheck() {
     lastHealthCheckTime = levelTime;
     ++healthChecksSent;
     RunReports::SendHealthCheck(healthCheckData);
-}
-
-int32_t LevelManager::GemReserve(const LevelBlueprint& level, int32_t limit) {
-    return std::clamp(int64_t{level.initialExpGemCount} + std::max(0, limit), int64_t{0}, int64_t{RESERVE_CAP});
-}
-
-int32_t LevelManager::TextReserve(int32_t limit) { return std::clamp(limit, 0, RESERVE_CAP); }
-
-int32_t LevelManager::ChestReserve(const LevelBlueprint& level) {
-    // The starting chest, a chest per boss, and every batch that falls due within the
-    // level's time (a batch of n.5 chests brings n + 1).
-    double batches = 0;
-    if (level.chestSpawnDelay > 0 && level.levelTime > 0)
-        batches = std::floor(static_cast<double>(level.levelTime) / level.chestSpawnDelay);
-    const double perBatch = std::ceil(std::max(0.0f, level.chestSpawnAmount));
-    const double chests = 2.0 + static_cast<double>(level.miniBosses.size()) + batches * perBatch;
-    return static_cast<int32_t>(std::clamp(chests, 0.0, static_cast<double>(RESERVE_CAP)));
-}
-
-int32_t LevelManager::FiredReserve(int32_t limit) {
-    return std::clamp(std::max(0, limit) / FIRED_SHARE + FIRED_MINIMUM, 0, RESERVE_CAP);
-}
-
-void LevelManager::ReservePools() {
-    // The lazy index of the spawn table's monsters is made now, not at the first spawn.
-    (void)levelBlueprint->MonsterIndexMap();
-    if (ExpGemPool* gems = entityManager->GemPool()) gems->Prewarm(GemReserve(*levelBlueprint, maxMonstersOnScreen));
-    if (DamageTextPool* texts = entityManager->TextPool()) texts->Prewarm(TextReserve(maxMonstersOnScreen));
-    if (ChestPool* chests = entityManager->GetChestPool()) chests->Prewarm(ChestReserve(*levelBlueprint));
-    // The level's monsters name what they fire; their first set-up would bring its pool.
-    for (const auto& group : levelBlueprint->monsters)
-        for (MonsterBlueprint* blueprint : group.monsterBlueprints) {
-            if (auto* ranged = dynamic_cast<RangedMonsterBlueprint*>(blueprint))
-                entityManager->AddPoolForProjectile(ranged->projectilePrefab);
-            else if (auto* thrower = dynamic_cast<ThrowingMonsterBlueprint*>(blueprint))
-                entityManager->AddPoolForThrowable(thrower->throwablePrefab);
-            else if (auto* flinger = dynamic_cast<BoomerangMonsterBlueprint*>(blueprint))
-                entityManager->AddPoolForBoomerang(flinger->boomerangPrefab);
-        }
-    ReserveFiredPools();
-}
-
-void LevelManager::ReserveFiredPools() {
-    // Filling a pool of grenades makes the pool of their fragments: round again until
-    // no new pool appears.
-    const int32_t reserve = FiredReserve(maxMonstersOnScreen);
-    while (entityManager->FiredPoolCount() != firedPoolsReserved) {
-        firedPoolsReserved = entityManager->FiredPoolCount();
-        poolScratch.clear();
-        entityManager->GetGameObject()->GetComponentsInChildren<Pool>(poolScratch, true);
-        for (Pool* pool : poolScratch)
-            if (dynamic_cast<ProjectilePool*>(pool) || dynamic_cast<ThrowablePool*>(pool) ||
-                dynamic_cast<BoomerangPool*>(pool))
-                pool->Prewarm(reserve);
-    }
-    poolScratch.clear();
 }
 
 void LevelManager::SpawnRegularMonsters(float dt) {

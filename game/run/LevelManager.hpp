@@ -36,7 +36,6 @@ class StatsManager;
 class GameOverDialog;
 class GameTimer;
 class PointBar;
-class Pool;
 
 class LevelManager : public engine::Component, public InRunNotices {
 public:
@@ -110,21 +109,6 @@ public:
 
     int32_t maxMonstersOnScreen = 200;
 
-    // Pools are filled at set-up from the level's own numbers, so that the fight makes
-    // no objects while it plays: pick-ups and damage numbers for a whole field dying at
-    // once (a bomb), chests for every batch of the level's time and every boss, and
-    // what monsters, bosses and weapons fire, one for every FIRED_SHARE monsters of the
-    // limit and FIRED_MINIMUM more. No pool is filled beyond RESERVE_CAP: a level that
-    // asks for more grows its pool in play rather than stalling its start.
-    static constexpr int32_t FIRED_SHARE = 4;
-    static constexpr int32_t FIRED_MINIMUM = 16;
-    static constexpr int32_t RESERVE_CAP = 1000;
-    // What the set-up fills each pool to, from the level's numbers and the limit.
-    static int32_t GemReserve(const LevelBlueprint& level, int32_t limit);
-    static int32_t TextReserve(int32_t limit);
-    static int32_t ChestReserve(const LevelBlueprint& level);
-    static int32_t FiredReserve(int32_t limit);
-
     // The governor's readings, for the HUD and for tests.
     float CurrentFPS() const { return currentFPS; }
     int32_t LowFPSFrameCount() const { return lowFPSFrameCount; }
@@ -139,9 +123,6 @@ private:
     void SpawnBosses();
     Monster* SpawnBoss(BossMonsterBlueprint* blueprint, void (LevelManager::*deathHandler)(Monster*));
     void SpawnChests(float dt);
-    void ReservePools();
-    // Fills the pools of what is fired that appeared since the last call.
-    void ReserveFiredPools();
     // Time stops, the sound plays, the coins are banked and saved, the result opens.
     void EndRun(bool victory, engine::AudioSource* sound);
     void DropBoss(Monster* boss);
@@ -185,8 +166,6 @@ private:
     float lastPerformanceCheck = 0;
     float performanceCheckInterval = 5;
 
-    size_t firedPoolsReserved = 0;
-    std::vector<Pool*> poolScratch;
 
     std::string playMode;
     bool initialised = false;

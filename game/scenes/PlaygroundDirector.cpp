@@ -32,10 +32,6 @@
 #include "game/battle/pickups/InventorySlot.hpp"
 #include "game/foundations/items/CoinType.hpp"
 #include "game/foundations/spatial/SpatialHashGrid.hpp"
-#include "game/battle/pools/ChestPool.hpp"
-#include "game/battle/pools/DamageTextPool.hpp"
-#include "game/battle/pools/ExpGemPool.hpp"
-#include "game/battle/pools/MonsterPool.hpp"
 #include "game/run/GameTimer.hpp"
 #include "game/run/StatsManager.hpp"
 
@@ -68,7 +64,6 @@ void PlaygroundDirector::Begin(LevelBlueprint* levelBlueprint, EntityManager* ma
     if (abilitySelectionDialog) abilitySelectionDialog->Init(abilityManager, entityManager, character);
     if (entityManager && level) entityManager->SpawnGemsAroundPlayer(level->initialExpGemCount, level->initialExpGemType);
     BindInventory();
-    lootParent = engine::GameObject::Create("Loot");
     lyingLoot.reserve(16);
     spawnedByGroup.assign(level ? level->monsters.size() : 0, 0);
     livingByGroup.reserve(spawnedByGroup.size());
@@ -176,43 +171,16 @@ Vector2 PlaygroundDirector::ReadMoveInput() const {
     return v.Normalized();
 }
 
-// Each group's pool is filled for its share of the target at once, and a quarter more
-// for the monsters still dying while their places are taken again, so that a steady
-// field does not make monsters when deaths come together.
-void PlaygroundDirector::ReserveMonsters() {
-    reservedFor = targetMonsters;
-    const auto groups = static_cast<int32_t>(level->monsters.size());
-    const int32_t share = (targetMonsters + groups - 1) / groups;
-    for (int32_t g = 0; g < groups; ++g)
-        if (MonsterPool* pool = entityManager->GetMonsterPool(g)) pool->Prewarm(share + (share + 3) / 4);
-    if (SpatialHashGrid* grid = entityManager->Grid()) grid->ReserveClients(static_cast<size_t>(targetMonsters));
-}
-
-// What the crowd drops, shows and fires comes out of pools too: made in proportion to
-// it (with room for the bursts of a crowd that dies together), so that the field does
-// not make them when it first needs them. The pools of what monsters fire appear with
-// their first set-up (and those of fragments with the grenades), so this runs once
-// every group is on the field, and again for the pools the filling brought.
-void PlaygroundDirector::ReserveField() {
-    fieldReservedFor = targetMonsters;
-    size_t seen = 0;
-    for (int pass = 0; pass < 3; ++pass) {
-        fieldPools.clear();
-        entityManager->GetGameObject()->GetComponentsInChildren<Pool>(fieldPools, true);
-        if (fieldPools.size() == seen) break;
-        seen = fieldPools.size();
-        for (Pool* pool : fieldPools) {
-            if (dynamic_cast<MonsterPool*>(pool) || dynamic_cast<ChestPool*>(pool)) continue;
-            const bool dropped = dynamic_cast<ExpGemPool*>(pool) || dynamic_cast<DamageTextPool*>(pool);
-            pool->Prewarm(dropped ? targetMonsters / DROPPED_SHARE : targetMonsters / FIRED_SHARE + FIRED_MINIMUM);
-        }
-    }
-    fieldPools.clear();
-}
-
 void PlaygroundDirector::SpawnMonsters() {
     if (!level || level->monsters.empty()) return;
-    if (targetMonsters > reservedFor) ReserveMonsters();
+    // The pools are filled for the field at once, before its first spawn, so that a
+    // steady field makes no objects (a bigger target fills them up to it). The field
+    // keeps the kinds in like numbers, a group at its even share, and may refill at
+    // once the places of a whole group still dying (a bomb): twice that share.
+    if (targetMonsters > entityManager->ReservedCrowd()) {
+        const auto groups = static_cast<int32_t>(level->monsters.size());
+        entityManager->ReserveCrowd(targetMonsters, 2 * ((targetMonsters + groups - 1) / groups));
+    }
     const int32_t missing = targetMonsters - entityManager->GetActiveMonsterCount();
     if (missing <= 0) {
         spawnBudget = 0;
@@ -244,9 +212,6 @@ void PlaygroundDirector::SpawnMonsters() {
             ++spawnedByGroup[group];
         }
     }
-    if (targetMonsters > fieldReservedFor &&
-        std::all_of(spawnedByGroup.begin(), spawnedByGroup.end(), [](int32_t n) { return n > 0; }))
-        ReserveField();
 }
 
 void PlaygroundDirector::Strike() {
@@ -316,13 +281,10 @@ void PlaygroundDirector::DropLoot() {
     });
     if (static_cast<int32_t>(lyingLoot.size()) >= lyingLootMax) return;
     engine::Template* tmpl = lootTemplates[nextLoot++ % lootTemplates.size()];
-    engine::GameObject* go = tmpl ? engine::Instantiate(*tmpl, lootParent ? lootParent->GetTransform() : nullptr) : nullptr;
-    auto* item = go ? go->GetComponent<Collectable>() : nullptr;
-    if (!item) return;
+    if (!tmpl) return;
     const Vector2 at = character->GetTransform()->Position().XY() + engine::Random::UnitDirection() * engine::Random::Range(0.3f, 0.5f);
-    item->Init(entityManager, character);
-    item->GetTransform()->SetPosition({at, 0});
-    item->Setup(true, true);
+    Collectable* item = entityManager->SpawnLoot(tmpl, {at, 0}, CoinType::Bronze1);
+    if (!item) return;
     lyingLoot.emplace_back(item);
     ++lootDropped;
 }

@@ -39,7 +39,6 @@ class StatsManager;
 class GameTimer;
 class Inventory;
 class Collectable;
-class Pool;
 
 class PlaygroundDirector : public engine::Component {
 public:
@@ -106,13 +105,6 @@ private:
     engine::Vector2 ScriptedPath() const;
     static engine::Vector2 ScriptedPathAt(float runTime);
     void SpawnMonsters();
-    void ReserveMonsters();
-    void ReserveField();
-    // The pools of what the crowd drops or shows get one element for every
-    // DROPPED_SHARE monsters, those of what it fires one for every FIRED_SHARE.
-    static constexpr int32_t DROPPED_SHARE = 2;
-    static constexpr int32_t FIRED_SHARE = 4;
-    static constexpr int32_t FIRED_MINIMUM = 16;
     void Strike();
     void ScriptedLevelUps();
     size_t ScriptedPick(const std::vector<Ability*>& offer) const;
@@ -140,7 +132,6 @@ private:
     std::vector<engine::Template*> lootTemplates;
     std::vector<std::unique_ptr<engine::InputAction>> itemActions;
     std::vector<engine::ObjectRef<Collectable>> lyingLoot;
-    engine::GameObject* lootParent = nullptr;
 
     int32_t targetMonsters = 40;
     float spawnsPerSecond = 8;
@@ -163,8 +154,6 @@ private:
     float spawnBudget = 0;
     float strikeClock = 0;
     float runTime = 0;
-    int32_t reservedFor = 0;  // the target the monster pools were filled for
-    int32_t fieldReservedFor = 0;  // the target the other pools were filled for
     int32_t spawned = 0;
     int32_t strikes = 0;
     float lootClock = 0;
@@ -179,7 +168,6 @@ private:
     std::vector<int32_t> spawnedByGroup;
     std::vector<int32_t> livingByGroup;
     std::vector<Monster*> struck;  // kept to walk without allocating
-    std::vector<Pool*> fieldPools;  // scratch of ReserveField
 };
 
 }  // namespace Nocthar

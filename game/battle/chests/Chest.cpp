@@ -9,7 +9,6 @@
 #include "game/abilities/AbilitySelectionDialog.hpp"
 #include "game/battle/Character.hpp"
 #include "game/battle/EntityManager.hpp"
-#include "game/battle/pickups/Coin.hpp"
 #include "game/battle/pickups/Collectable.hpp"
 #include "game/foundations/helpers/EasingUtils.hpp"
 
@@ -25,10 +24,9 @@ constexpr float OPEN_TIME = 0.15f;    // the open look, before the shrink
 const engine::Vector3 FULL_SIZE{1, 1, 1};
 }  // namespace
 
-void Chest::Init(EntityManager* manager, Character* player, engine::Transform* itemsParent) {
+void Chest::Init(EntityManager* manager, Character* player, engine::Transform* /*itemsParent*/) {
     entityManager = engine::ObjectRef<EntityManager>(manager);
     playerCharacter = engine::ObjectRef<Character>(player);
-    chestItemsParent = engine::ObjectRef<engine::Transform>(itemsParent);
     if (!zPositioner) zPositioner = GetGameObject()->AddComponent<ZPositioner>();
     zPositioner->Init(player ? player->GetTransform() : nullptr);
     spriteRenderer = GetComponentInChildren<engine::SpriteRenderer>(true);
@@ -113,24 +111,10 @@ engine::Routine Chest::Open(bool openedByPlayer) {
 }
 
 void Chest::SpawnLoot(const Loot<engine::Template*>& loot, bool openedByPlayer) {
-    if (!loot.item) return;
-    // Loot is not pooled: a fresh object under the pool's transform, gone once used.
-    engine::GameObject* go = engine::Instantiate(*loot.item, chestItemsParent.Get());
-    if (!go) return;
-    const engine::Vector3 at = GetTransform()->Position();
-    go->GetTransform()->SetPosition(at);
-    auto* item = go->GetComponent<Collectable>();
-    if (!item) {
-        engine::Log::Error("Chest loot \"" + loot.item->Path() + "\" has no Collectable component.");
-        engine::Destroy(go);
-        return;
-    }
-    item->Init(entityManager.Get(), playerCharacter.Get());
-    if (auto* coin = dynamic_cast<Coin*>(item))
-        coin->Setup(at.XY(), loot.coinType, true, true);
-    else
-        item->Setup(true, true);
-    if (openedByPlayer) item->Collect(Collectable::CollectionMode::FromChest);
+    EntityManager* manager = entityManager.Get();
+    if (!loot.item || !manager) return;
+    if (Collectable* item = manager->SpawnLoot(loot.item, GetTransform()->Position(), loot.coinType))
+        if (openedByPlayer) item->Collect(Collectable::CollectionMode::FromChest);
 }
 
 void Chest::ShowSprite(engine::Sprite* ChestBlueprint::*look) {

@@ -1,9 +1,10 @@
 #pragma once
 // The pooled treasure chest, as the entity manager spawns it: bound once by its pool
-// (with the transform under which its loot is placed), armed with a blueprint at
-// every take. It grows in with its collider off, opens once per life when the
-// player's own body bumps into it (or when a boss calls OpenChest), shows its opening
-// and open looks, then either releases one item of its loot table or, as an ability
+// (with the pool's transform, beside which the entity manager keeps the loot pools),
+// armed with a blueprint at every take. It grows in with its collider off, opens once
+// per life when the player's own body bumps into it (or when a boss calls OpenChest),
+// shows its opening and open looks, then either releases one item of its loot table
+// (from the entity manager's loot pools) or, as an ability
 // chest with something left to offer, opens the level-up dialog; then it shrinks away
 // and goes back to its pool. Every step runs on scaled time.
 #include "engine/audio/AudioSource.hpp"
@@ -52,7 +53,6 @@ private:
     engine::ObjectRef<EntityManager> entityManager;
     engine::ObjectRef<Character> playerCharacter;
     ZPositioner* zPositioner = nullptr;
-    engine::ObjectRef<engine::Transform> chestItemsParent;
     engine::SpriteRenderer* spriteRenderer = nullptr;
     bool opened = false;
     engine::AudioSource* chestOpenSound = nullptr;

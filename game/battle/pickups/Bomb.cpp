@@ -9,7 +9,7 @@ ENGINE_REGISTER_COMPONENT(Bomb);
 
 void Bomb::OnCollected() {
     if (EntityManager* manager = Manager()) manager->DamageAllVisibileEnemies(bombDamage);
-    engine::Destroy(GetGameObject());
+    Discard();
 }
 
 void Bomb::Reflect(engine::Reflector& r) {

@@ -38,6 +38,8 @@ void Collectable::Init(EntityManager* manager, Character* player) {
 
 void Collectable::Setup(bool spawnAnimation, bool collectableDuringSpawn) {
     if (col) col->SetEnabled(collectableDuringSpawn || !spawnAnimation);
+    // A hop out of a chest in an earlier life may have left it off.
+    if (zPositioner) zPositioner->SetEnabled(true);
     beingCollected = false;
     if (magnetic)
         if (EntityManager* manager = Manager()) manager->MagneticCollectables().Add(this);
@@ -177,6 +179,12 @@ engine::Routine Collectable::ChestAnimation() {
         t += engine::Time::DeltaTime() * saSpeed;
         co_await engine::NextFrame();
     }
+}
+
+void Collectable::Discard() {
+    EntityManager* manager = Manager();
+    if (lootPoolIndex >= 0 && manager) manager->DespawnLoot(this);
+    else engine::Destroy(GetGameObject());
 }
 
 void Collectable::PlayCollectSound() const {

@@ -5,9 +5,9 @@
 // inventory (where it waits, inactive, until used), and the hop out of a chest. The
 // kinds give the effect (OnCollected).
 //
-// Gems and coins are pooled: Init once by their pool, Setup at every spawn, and their
-// effect hands them back. Chest loot is made by the chest, set up once and destroyed
-// when used. Flights and hops run on scaled time.
+// Every pick-up is pooled: Init once by its pool, Setup at every spawn, and its effect
+// hands it back (chest loot to the loot pool of its template). One made on its own,
+// outside any pool, is destroyed when used. Flights and hops run on scaled time.
 #include <cstdint>
 
 #include "engine/audio/AudioClip.hpp"
@@ -65,6 +65,9 @@ public:
     engine::Collider2D* Collider() const { return col; }
     ZPositioner* DepthPositioner() const { return zPositioner; }
     float Juiciness() const { return juiciness; }
+    // The entity manager's loot pool this item came from; -1 when it came from none.
+    int32_t LootPoolIndex() const { return lootPoolIndex; }
+    void SetLootPoolIndex(int32_t index) { lootPoolIndex = index; }
     float LerpTime() const { return lerpTime; }
 
     // The ease of the flight to the character at progress t with back-swing c. A
@@ -78,6 +81,8 @@ protected:
     EntityManager* Manager() const { return entityManager.Get(); }
     Character* Player() const { return playerCharacter.Get(); }
     void PlayCollectSound() const;
+    // Used up: back to its loot pool, or destroyed when it came from none.
+    void Discard();
 
     CollectableType* collectableType = nullptr;
     float saSpeed = 1;
@@ -91,6 +96,7 @@ protected:
     ZPositioner* zPositioner = nullptr;
     engine::Collider2D* col = nullptr;
     bool beingCollected = false;
+    int32_t lootPoolIndex = -1;
     // Played where the camera is when the item takes effect or lands in its slot.
     engine::AudioClip* collectSound = nullptr;
 

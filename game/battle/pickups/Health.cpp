@@ -9,7 +9,7 @@ ENGINE_REGISTER_COMPONENT(Health);
 
 void Health::OnCollected() {
     if (Character* player = Player()) player->GainHealth(healAmount);
-    engine::Destroy(GetGameObject());
+    Discard();
 }
 
 void Health::Reflect(engine::Reflector& r) {

@@ -1,5 +1,7 @@
 #include "game/battle/pickups/InventorySlot.hpp"
 
+#include <algorithm>
+
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/core/Time.hpp"
@@ -11,6 +13,10 @@ ENGINE_REGISTER_COMPONENT(InventorySlot);
 void InventorySlot::Init() {
     items.clear();
     itemsBeingAdded = {};
+    // A full stack, stored or on its way, fits without growing a list in the fight.
+    const auto stack = static_cast<size_t>(std::max(0, collectableType ? collectableType->inventoryStackSize : 0));
+    items.reserve(stack);
+    itemsBeingAdded.Reserve(stack);
     if (countObject) countObject->SetActive(false);
     if (itemImage) itemImage->SetColor(EMPTY_TINT);
 }

@@ -8,7 +8,7 @@ ENGINE_REGISTER_COMPONENT(Magnet);
 
 void Magnet::OnCollected() {
     if (EntityManager* manager = Manager()) manager->CollectAllCoinsAndGems();
-    engine::Destroy(GetGameObject());
+    Discard();
 }
 
 }  // namespace Nocthar

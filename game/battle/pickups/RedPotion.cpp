@@ -8,6 +8,12 @@ namespace Nocthar {
 
 ENGINE_REGISTER_COMPONENT(RedPotion);
 
+void RedPotion::Setup(bool spawnAnimation, bool collectableDuringSpawn) {
+    // Its last life hid the sprite while it healed.
+    if (auto* sprite = GetComponentInChildren<engine::SpriteRenderer>(true)) sprite->SetEnabled(true);
+    Collectable::Setup(spawnAnimation, collectableDuringSpawn);
+}
+
 void RedPotion::OnCollected() {
     // A stored potion waits inactive; the healing runs on its own object.
     GetGameObject()->SetActive(true);
@@ -23,7 +29,7 @@ engine::Routine RedPotion::HealOverTime() {
         if (Character* player = Player()) player->GainHealth(dt * healAmount / healTime);
         co_await engine::NextFrame();
     }
-    engine::Destroy(GetGameObject());
+    Discard();
 }
 
 void RedPotion::Reflect(engine::Reflector& r) {

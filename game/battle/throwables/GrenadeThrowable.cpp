@@ -16,7 +16,8 @@ ENGINE_REGISTER_COMPONENT(GrenadeThrowable);
 
 void GrenadeThrowable::Init(EntityManager* manager, Character* player) {
     Throwable::Init(manager, player);
-    projectileIndex = entityManager ? entityManager->AddPoolForProjectile(fragmentPrefab) : -1;
+    // Each grenade in flight may burst into its whole ring at once.
+    projectileIndex = entityManager ? entityManager->AddPoolForProjectile(fragmentPrefab, fragmentCount) : -1;
 }
 
 void GrenadeThrowable::SetupGrenade(int32_t count) { fragmentCount = count; }

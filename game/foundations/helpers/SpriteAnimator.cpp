@@ -11,7 +11,12 @@ namespace Nocthar {
 
 ENGINE_REGISTER_COMPONENT(SpriteAnimator);
 
-void SpriteAnimator::OnCreate() { spriteRenderer = GetComponent<engine::SpriteRenderer>(); }
+void SpriteAnimator::OnCreate() {
+    spriteRenderer = GetComponent<engine::SpriteRenderer>();
+    // Room for a walk cycle comes with the object, so that a pooled monster made ahead
+    // of the fight allocates nothing at its first spawn either.
+    spriteSequence.reserve(SEQUENCE_ROOM);
+}
 
 void SpriteAnimator::Init(const std::vector<engine::Sprite*>& sequence, float time, bool globalTime) {
     // Copied into the kept storage: a pooled monster re-armed at every spawn allocates

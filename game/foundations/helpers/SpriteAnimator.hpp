@@ -36,6 +36,7 @@ public:
     void Reflect(engine::Reflector& r) override;
 
 private:
+    static constexpr size_t SEQUENCE_ROOM = 8;
     // -1 while the sequence or frame time cannot give a frame.
     int32_t FrameAt(float t) const;
     void Show(int32_t frame);

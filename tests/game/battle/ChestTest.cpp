@@ -325,6 +325,70 @@ INSTANTIATE_TEST_SUITE_P(Openers, ChestLootTest,
                                          LootCase{"BagByBoss", false, true, CoinType::Bag50}),
                          [](const testing::TestParamInfo<LootCase>& info) { return std::string(info.param.name); });
 
+// Loot comes out of a pool per template: once used it goes back, and the next chest
+// hands out the same object again, in its starting state.
+enum class LootKind { Health, Coin, Magnet, Bomb, Potion };
+struct ReuseCase {
+    const char* name;
+    LootKind kind;
+    int usedFrames;  // frames for its effect to end
+};
+void PrintTo(const ReuseCase& c, std::ostream* os) { *os << c.name; }
+class ChestLootReuseTest : public ChestTest, public testing::WithParamInterface<ReuseCase> {
+protected:
+    engine::Template* TemplateOf(LootKind kind) const {
+        switch (kind) {
+            case LootKind::Health: return healthTemplate;
+            case LootKind::Coin: return coinTemplate;
+            case LootKind::Magnet: return magnetTemplate;
+            case LootKind::Bomb: return bombTemplate;
+            case LootKind::Potion: return potionTemplate;
+        }
+        return nullptr;
+    }
+};
+
+TEST_P(ChestLootReuseTest, UsedLootGoesBackAndTheNextChestHandsItOutAgain) {
+    const ReuseCase c = GetParam();
+    LootOf(TemplateOf(c.kind), 1, CoinType::Silver2);
+    StartRun(false);
+    const auto lying = [&] {
+        std::vector<Collectable*> out;
+        for (Collectable* i : Released())
+            if (i->GetGameObject()->ActiveSelf()) out.push_back(i);
+        return out;
+    };
+    GrownChest({3, 0})->OpenChest(false);
+    std::vector<Collectable*> first = lying();
+    ASSERT_EQ(first.size(), 1u);
+    Collectable* used = first[0];
+    used->Use();
+    Frames(c.usedFrames);
+    EXPECT_TRUE(lying().empty()) << "back in its pool once used";
+
+    GrownChest({-3, 2})->OpenChest(false);
+    const std::vector<Collectable*> second = lying();
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0], used) << "the same object, not a new one";
+    EXPECT_EQ(Released().size(), 1u) << "one object made in all";
+    EXPECT_FALSE(used->BeingCollected());
+    EXPECT_EQ(used->GetTransform()->Position().XY(), (Vector2{-3, 2}));
+    auto* sprite = used->GetComponentInChildren<engine::SpriteRenderer>(true);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_TRUE(sprite->engine::Component::Enabled()) << "shown again";
+    if (c.kind == LootKind::Coin) {
+        EXPECT_EQ(stats->CoinsGained(), static_cast<int>(CoinType::Silver2)) << "the used coin was counted";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ChestLootReuseTest,
+                         testing::Values(ReuseCase{"Health", LootKind::Health, 1},
+                                         ReuseCase{"Coin", LootKind::Coin, 1},
+                                         ReuseCase{"Magnet", LootKind::Magnet, 1},
+                                         ReuseCase{"Bomb", LootKind::Bomb, 1},
+                                         ReuseCase{"Potion", LootKind::Potion, 64 * 31}),
+                         [](const testing::TestParamInfo<ReuseCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ChestTest, AnEmptyLootTableLogsAndReleasesNothingAShortTableReleasesItsLastEntry) {
     StartRun(false);
     Chest* empty = GrownChest({1, 0});

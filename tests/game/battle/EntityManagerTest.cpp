@@ -204,3 +204,39 @@ TEST_F(EntityManagerTest, StartingGemsSpreadBetweenOneAndHalfTheDiagonal) {
         EXPECT_FALSE(g->animated);
     }
 }
+
+// Filling for a crowd: each group for the director's reserve, and the pools of what is
+// fired as they appear, a grenade's for its ring.
+TEST_F(EntityManagerTest, ACrowdFillsTheGroupsForTheirShareAndWhatIsFiredWhenItsPoolIsMade) {
+    InitManager();
+    const int32_t before = manager->AddPoolForProjectile(projectile);
+    EXPECT_EQ(manager->GetProjectilePool(before)->CountAll(), 0) << "no crowd yet: nothing is made";
+
+    manager->ReserveCrowd(40, 13);
+    EXPECT_EQ(manager->ReservedCrowd(), 40);
+    for (int g = 0; g < 4; ++g) EXPECT_EQ(manager->GetMonsterPool(g)->CountAll(), 13) << g;
+    EXPECT_EQ(manager->GetMonsterPool(4)->CountAll(), 0) << "bosses come one at a time";
+    EXPECT_EQ(manager->GetActiveMonsterCount(), 0) << "filling spawns nothing";
+    const int32_t fired = EntityManager::FiredReserve(40);
+    EXPECT_EQ(manager->GetProjectilePool(before)->CountAll(), fired) << "a pool made before is filled now";
+
+    // Made later, as a grenade's fragments: a ring per thrown grenade; registered again
+    // with a bigger ring (an upgrade) it fills for that, never shrinks for a smaller.
+    auto fragment = engine::Template::FromJson(
+        R"({"type": "Template", "root": {"name": "Fragment", "components": [{"type": "TestProjectile"}]}})");
+    ASSERT_TRUE(fragment);
+    const int32_t ring = manager->AddPoolForProjectile(fragment.get(), 3);
+    EXPECT_EQ(manager->GetProjectilePool(ring)->CountAll(), 3 * fired);
+    EXPECT_EQ(manager->AddPoolForProjectile(fragment.get(), 5), ring);
+    EXPECT_EQ(manager->GetProjectilePool(ring)->CountAll(), 5 * fired);
+    manager->AddPoolForProjectile(fragment.get(), 2);
+    EXPECT_EQ(manager->GetProjectilePool(ring)->CountAll(), 5 * fired);
+
+    // A smaller crowd later changes nothing; a bigger one fills up to its numbers.
+    manager->ReserveCrowd(20, 7);
+    EXPECT_EQ(manager->ReservedCrowd(), 40);
+    EXPECT_EQ(manager->GetMonsterPool(0)->CountAll(), 13);
+    manager->ReserveCrowd(80, 25);
+    EXPECT_EQ(manager->GetMonsterPool(0)->CountAll(), 25);
+    EXPECT_EQ(manager->GetProjectilePool(ring)->CountAll(), 5 * EntityManager::FiredReserve(80));
+}

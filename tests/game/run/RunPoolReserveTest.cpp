@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
@@ -12,6 +13,8 @@
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/pools/BoomerangPool.hpp"
 #include "game/battle/pools/ChestPool.hpp"
+#include "game/battle/pools/CoinPool.hpp"
+#include "game/battle/pools/MonsterPool.hpp"
 #include "game/battle/pools/DamageTextPool.hpp"
 #include "game/battle/pools/ExpGemPool.hpp"
 #include "game/battle/pools/ProjectilePool.hpp"
@@ -34,13 +37,13 @@ TEST(RunPoolReserveNumbers, FollowTheLevelAndTheLimitWithinTheCap) {
     };
     const Case cases[] = {
         // 20 batches of 2, the starting chest, a mini boss and the final boss.
-        {"the shipped level", 600, 30, 2, 1, 25, 200, 225, 200, 43, 66},
-        {"a batch of 2.5 brings 3 chests", 600, 30, 2.5f, 1, 25, 200, 225, 200, 63, 66},
-        {"a batch falling due after the level's end is not counted", 599, 30, 2, 0, 0, 10, 10, 10, 40, 18},
+        {"the shipped level", 600, 30, 2, 1, 25, 200, 425, 200, 43, 66},
+        {"a batch of 2.5 brings 3 chests", 600, 30, 2.5f, 1, 25, 200, 425, 200, 63, 66},
+        {"a batch falling due after the level's end is not counted", 599, 30, 2, 0, 0, 10, 20, 10, 40, 18},
         {"no batches and no limit", 600, 0, 2, 2, 5, 0, 5, 0, 4, 16},
         {"a negative limit counts as none", 600, 30, 0, 0, 5, -50, 5, 0, 2, 16},
-        {"numbers beyond the cap stop at it", 600, 0.01f, 2, 0, 900, 5000, LevelManager::RESERVE_CAP,
-         LevelManager::RESERVE_CAP, LevelManager::RESERVE_CAP, LevelManager::RESERVE_CAP},
+        {"numbers beyond the cap stop at it", 600, 0.01f, 2, 0, 900, 5000, EntityManager::RESERVE_CAP,
+         EntityManager::RESERVE_CAP, EntityManager::RESERVE_CAP, EntityManager::RESERVE_CAP},
     };
     for (const Case& c : cases) {
         LevelBlueprint level;
@@ -49,10 +52,10 @@ TEST(RunPoolReserveNumbers, FollowTheLevelAndTheLimitWithinTheCap) {
         level.chestSpawnAmount = c.chestSpawnAmount;
         level.miniBosses.resize(c.miniBosses);
         level.initialExpGemCount = c.initialGems;
-        EXPECT_EQ(LevelManager::GemReserve(level, c.limit), c.gems) << c.what;
-        EXPECT_EQ(LevelManager::TextReserve(c.limit), c.texts) << c.what;
-        EXPECT_EQ(LevelManager::ChestReserve(level), c.chests) << c.what;
-        EXPECT_EQ(LevelManager::FiredReserve(c.limit), c.fired) << c.what;
+        EXPECT_EQ(EntityManager::GemReserve(level, c.limit), c.gems) << c.what;
+        EXPECT_EQ(EntityManager::TextReserve(c.limit), c.texts) << c.what;
+        EXPECT_EQ(EntityManager::ChestReserve(level), c.chests) << c.what;
+        EXPECT_EQ(EntityManager::FiredReserve(c.limit), c.fired) << c.what;
     }
 }
 
@@ -95,6 +98,15 @@ protected:
         return f;
     }
 
+    // The pool of a template, wherever under the entity manager it lives.
+    const Pool* PoolOf(const std::string& path) const {
+        std::vector<Pool*> pools;
+        manager->GetGameObject()->GetComponentsInChildren<Pool>(pools, true);
+        for (const Pool* p : pools)
+            if (p->Prefab() && p->Prefab()->Path() == path && !dynamic_cast<const CoinPool*>(p)) return p;
+        return nullptr;
+    }
+
     LevelManager* director = nullptr;
     EntityManager* manager = nullptr;
 };
@@ -104,16 +116,32 @@ TEST_F(RunPoolReserveTest, ARunStartsWithItsPoolsFilledFromTheLevel) {
         Load(mode);
         const LevelBlueprint& level = *director->Level();
         const int32_t limit = director->maxMonstersOnScreen;
-        EXPECT_EQ(manager->GemPool()->CountAll(), LevelManager::GemReserve(level, limit)) << mode;
-        EXPECT_EQ(manager->TextPool()->CountAll(), LevelManager::TextReserve(limit)) << mode;
-        EXPECT_EQ(manager->GetChestPool()->CountAll(), LevelManager::ChestReserve(level)) << mode;
+        EXPECT_EQ(manager->GemPool()->CountAll(), EntityManager::GemReserve(level, limit)) << mode;
+        EXPECT_EQ(manager->TextPool()->CountAll(), EntityManager::TextReserve(limit)) << mode;
+        EXPECT_EQ(manager->GetChestPool()->CountAll(), EntityManager::ChestReserve(level)) << mode;
         // The level's shooters, throwers (with their grenades' fragments) and flingers
         // have their pools before the first of them comes.
         const Fired f = FiredPools();
         EXPECT_GE(f.projectiles, 2) << mode << ": shots and fragments";
         EXPECT_GE(f.throwables, 1) << mode;
         EXPECT_GE(f.boomerangs, 1) << mode;
-        EXPECT_EQ(f.fewest, LevelManager::FiredReserve(limit)) << mode;
+        EXPECT_EQ(f.fewest, EntityManager::FiredReserve(limit)) << mode;
+        // Any group may come to hold the whole field (and a quarter more dying); the
+        // grenades' fragments are made for a whole ring of every grenade in flight.
+        for (size_t g = 0; g < level.monsters.size(); ++g)
+            EXPECT_EQ(manager->GetMonsterPool(static_cast<int32_t>(g))->CountAll(), limit + limit / 4)
+                << mode << " group " << g;
+        const Pool* fragments = PoolOf("battle/templates/fragment.json");
+        ASSERT_NE(fragments, nullptr) << mode;
+        EXPECT_EQ(fragments->CountAll(), std::min(6 * EntityManager::FiredReserve(limit), EntityManager::RESERVE_CAP))
+            << mode;
+        // Each kind of the chest's loot for every chest of the level.
+        ASSERT_NE(level.chestBlueprint, nullptr);
+        for (const auto& loot : level.chestBlueprint->lootTable.lootTable) {
+            const Pool* items = PoolOf(loot.item->Path());
+            ASSERT_NE(items, nullptr) << mode << " " << loot.item->Path();
+            EXPECT_EQ(items->CountAll(), EntityManager::ChestReserve(level)) << mode << " " << loot.item->Path();
+        }
         EXPECT_EQ(manager->GetActiveMonsterCount(), 0) << mode << ": filling a pool spawns nothing";
         EXPECT_EQ(manager->GemPool()->CountActive(), level.initialExpGemCount) << mode;
     }
@@ -133,10 +161,10 @@ TEST_F(RunPoolReserveTest, TheLevelsChestBatchesMakeNoChestAndABossesShotPoolsAr
     EXPECT_GE(manager->Chests().Count(), batches * 2) << "the batches came";
     EXPECT_EQ(manager->GetChestPool()->CountAll(), made) << "and found their chests made";
 
-    // The bosses brought the pools of their shots, filled at the next step.
+    // The bosses brought the pools of their shots, filled as they were made.
     ASSERT_TRUE(director->MiniBossSpawned());
     Frame(1.0 / 60.0);
     const Fired after = FiredPools();
     EXPECT_GT(after.projectiles + after.throwables, before.projectiles + before.throwables);
-    EXPECT_GE(after.fewest, LevelManager::FiredReserve(0));
+    EXPECT_GE(after.fewest, EntityManager::FiredReserve(0));
 }

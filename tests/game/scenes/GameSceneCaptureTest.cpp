@@ -50,7 +50,7 @@ protected:
         if (!engine::SceneManager::IsRegistered(GameScene::BUILD_INDEX))
             engine::SceneManager::Register(GameScene::BUILD_INDEX, GameScene::NAME, &GameScene::Build);
         BeforeLoad();
-        engine::Random::Seed(2);
+        engine::Random::Seed(1);
         CrossSceneData::SetPlayMode("Normal");
         RunAutoplay::SetEnabled(true);
         ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX));

@@ -34,6 +34,8 @@
 #include "game/battle/pickups/Inventory.hpp"
 #include "game/battle/pools/ExpGemPool.hpp"
 #include "game/battle/pools/DamageTextPool.hpp"
+#include "game/battle/pools/MonsterPool.hpp"
+#include "game/foundations/blueprints/LevelBlueprint.hpp"
 #include "game/run/StatsManager.hpp"
 #include "game/scenes/PlaygroundDirector.hpp"
 #include "game/scenes/PlaygroundScene.hpp"
@@ -217,6 +219,39 @@ TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
         if (e.level == engine::LogLevel::Error) ADD_FAILURE() << e.text;
 }
 
+// The director fills the pools for its field before the first spawn, and again for a
+// bigger target: each group for twice its even share (the places of a whole group
+// still dying may be refilled at once), gems for the field and its litter.
+TEST_F(PlaygroundTest, ThePoolsAreFilledForTheFieldBeforeItsFirstSpawn) {
+    engine::Random::Seed(3);
+    if (engine::SceneManager::BuildIndexOf("playground") < 0)
+        engine::SceneManager::Register(PlaygroundScene::BUILD_INDEX, PlaygroundScene::NAME, &PlaygroundScene::Build);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(PlaygroundScene::BUILD_INDEX));
+    auto* director = engine::SceneManager::FindObjectOfType<PlaygroundDirector>();
+    auto* manager = engine::SceneManager::FindObjectOfType<EntityManager>();
+    auto* level = engine::AssetDatabase::Load<LevelBlueprint>(PlaygroundScene::LEVEL);
+    ASSERT_TRUE(director && manager && level);
+    ASSERT_EQ(level->monsters.size(), 4u);
+    const auto poolsHold = [&](int32_t each) {
+        for (int32_t g = 0; g < 4; ++g) EXPECT_EQ(manager->GetMonsterPool(g)->CountAll(), each) << "group " << g;
+    };
+    director->SetTargetMonsters(40);
+    director->SetSpawnsPerSecond(0);
+    Frame(1.0 / 60.0);
+    EXPECT_EQ(manager->ReservedCrowd(), 40);
+    EXPECT_EQ(manager->GetActiveMonsterCount(), 40);
+    poolsHold(20);
+    EXPECT_EQ(manager->GemPool()->CountAll(), EntityManager::GemReserve(*level, 40));
+    for (int i = 0; i < 60; ++i) Frame(1.0 / 60.0);
+    poolsHold(20);
+
+    director->SetTargetMonsters(100);
+    Frame(1.0 / 60.0);
+    EXPECT_EQ(manager->ReservedCrowd(), 100);
+    poolsHold(50);
+    EXPECT_EQ(manager->GemPool()->CountAll(), EntityManager::GemReserve(*level, 100));
+}
+
 // Scripted picks that aim at coverage: each offer is answered through the dialog's
 // number keys, a weapon family not yet owned first, then a passive not yet owned, until
 // the character owns every weapon family and every passive of the level.
@@ -279,7 +314,7 @@ TEST(PlaygroundCaptureTest, TheLastFrameShowsFieldCharacterMonstersNumbersAndBar
     testing_support::TempDir dir;
     const std::string png = dir / "playground.png";
     // Coins are in the air only for moments: this seed's last frame catches some.
-    ASSERT_EQ(RunNocthar("--headless --scene playground --seed 1 --frames " + std::to_string(MINUTE) + " --capture " + png), 0);
+    ASSERT_EQ(RunNocthar("--headless --scene playground --seed 2 --frames " + std::to_string(MINUTE) + " --capture " + png), 0);
     Image img;
     ASSERT_TRUE(img.Load(png));
     ASSERT_EQ(img.w, 1280);
