@@ -123,7 +123,7 @@ int32_t RunAutoplay::ChoosePick(const std::vector<Ability*>& offer, bool mayRedr
             best = i;
         }
     }
-    const float enough = weaponsOwned == 0 ? 5.0f : 2.0f;
+    const float enough = weaponsOwned == 0 ? 5.0f : 3.0f;
     if (bestWorth < enough && mayRedraw) return -1;
     return static_cast<int32_t>(best);
 }
@@ -139,10 +139,11 @@ constexpr KindWorth WEAPON_WORTH[] = {
     {"slash", 7},  {"machine_gun", 6}, {"grenade", 6},   {"gun", 6},       {"shuriken", 6},
     {"dagger", 5}, {"stab", 5},     {"fixed_stab", 5},   {"gravity_well", 1},
 };
-// Passives: more damage, more attacks and a wider reach first, then staying alive.
+// Passives: armour first (it takes a share off every blow of a crowd), then more damage,
+// more attacks, a wider reach and speed, then healing.
 constexpr KindWorth PASSIVE_WORTH[] = {
-    {"damage_upgrade", 7}, {"cooldown_upgrade", 7}, {"projectile_count_upgrade", 7}, {"aoe_upgrade", 6},
-    {"armor_upgrade", 6},  {"recovery", 5},         {"lifesteal", 5},                {"ice_skates", 5},
+    {"armor_upgrade", 8},  {"damage_upgrade", 7}, {"cooldown_upgrade", 7}, {"projectile_count_upgrade", 7},
+    {"aoe_upgrade", 6},    {"ice_skates", 6},     {"recovery", 5},         {"lifesteal", 4},
     {"knockback_upgrade", 2}, {"projectile_speed_upgrade", 2},
 };
 float Lookup(const KindWorth* table, size_t n, const std::string& kind, float otherwise) {
@@ -162,7 +163,10 @@ float RunAutoplay::Worth(const Ability* ability, int32_t weaponsOwned) {
         if (weaponsOwned < 3) return base + 4;
         return weaponsOwned < 5 ? base * 0.8f : weaponsOwned < 6 ? base * 0.5f : base * 0.2f;
     }
-    const float base = Lookup(PASSIVE_WORTH, std::size(PASSIVE_WORTH), kind, 3);
+    float base = Lookup(PASSIVE_WORTH, std::size(PASSIVE_WORTH), kind, 3);
+    // Healing is worth the more the less health is left for the rest of the run.
+    if ((kind == "recovery" || kind == "lifesteal") && character && character->MaxHealth() > 0)
+        base += 4 * (1 - character->CurrentHealth() / character->MaxHealth());
     return weaponsOwned == 0 ? base * 0.3f : base;
 }
 
@@ -249,6 +253,8 @@ Vector2 RunAutoplay::Steering() const {
     // reach while it is well, and backs off when hurt.
     const float health = character->MaxHealth() > 0 ? character->CurrentHealth() / character->MaxHealth() : 1;
     const bool bossFight = boss && entityManager->LivingMonsters().Count() <= 12;
+    // Hurt, it keeps a wider berth: every hit now counts for more of what is left.
+    const float berth = health < 0.5f ? fleeRadius * 1.3f : fleeRadius;
     const float bossKeep = bossFight && health > 0.5f ? bossFightReach : bossReach;
     Vector2 nearestAt{};
     float nearest = 1e30f;
@@ -264,7 +270,7 @@ Vector2 RunAutoplay::Steering() const {
         if (d < fleeRadius) close += 1 - d / fleeRadius;
         // The boss's charge is seen coming: it counts where it will be.
         const Vector2 v = m == boss && m->Body() ? m->Body()->Velocity() : Vector2{};
-        if (d < far) threats.push_back({at, v, m == boss ? bossKeep : fleeRadius});
+        if (d < far) threats.push_back({at, v, m == boss ? bossKeep : berth});
     }
     // Shots, grenades and fires of the monsters, where they will be.
     shots.clear();
@@ -293,7 +299,8 @@ Vector2 RunAutoplay::Steering() const {
     for (Chest* chest : entityManager->Chests()) {
         if (!chest || chest->Opened()) continue;
         const Vector2 to = chest->GetTransform()->Position().XY() - p;
-        const float d = to.Magnitude() * 0.5f;
+        // Hurt, a chest (which may hold first aid) is worth more.
+        const float d = to.Magnitude() * (health < 0.5f ? 0.25f : 0.5f);
         if (d < gemDistance) {
             gemDistance = d;
             gem = to;
@@ -312,17 +319,19 @@ Vector2 RunAutoplay::Steering() const {
         nearest = (nearestAt - p).Magnitude();
     }
     const Vector2 hunt = nearest < 1e29f && nearest > holdDistance ? (nearestAt - p).Normalized() : Vector2{};
-    const float speed = std::max(character->Velocity().Magnitude(), 1.0f);
+    // The character's top speed: where a direction takes it a moment from now.
+    const UpgradeableMovementSpeed* top = character->MovementSpeed();
+    const float speed = std::max(top ? top->Value() : 1.6f, 0.5f);
     const auto score = [&](Vector2 u) {
         float danger = 0, crowding = 0;
         for (const Threat& m : threats) {
-            for (const float ahead : {0.35f, 0.9f}) {
-                // Where the character and a moving threat are when it has gone that far.
-                const float when = ahead / speed;
-                const float d = (p + u * ahead - m.position - m.velocity * when).Magnitude();
+            // Three moments ahead: the character and a moving threat where each will be.
+            for (int k = 1; k <= 3; ++k) {
+                const float when = 0.18f * static_cast<float>(k);
+                const float d = (p + u * (speed * when) - m.position - m.velocity * when).Magnitude();
                 if (d < m.reach) {
                     const float w = 1 - d / m.reach;
-                    danger += w * w * (ahead < 0.5f ? 1.0f : 0.6f);
+                    danger += w * w * (k == 1 ? 1.0f : 0.3f);
                 }
             }
             const float d = (p + u * 0.9f - m.position).Magnitude();

@@ -58,8 +58,9 @@ public:
     GameOverDialog* gameOverDialog = nullptr;
     StatsManager* statsManager = nullptr;
     // Game seconds past the level's time after which a run that has not ended is cut
-    // short: time for the final boss.
-    float overtime = 120;
+    // short: time for the final boss, which comes at the level's time with 2,000 health
+    // and the crowd still about it.
+    float overtime = 180;
     // A monster nearer than this to where a direction leads counts against it, the
     // nearer the harder (a boss by bossReach); fleeWeight scales that against the rest.
     float fleeRadius = 1.3f;
@@ -92,6 +93,9 @@ public:
 
     // Whether the ability is a weapon: its template lies in the weapons' folder.
     bool IsWeapon(const Ability* ability);
+    // The offer's position to pick (of the first four, those the number keys reach);
+    // -1 to redraw instead.
+    int32_t ChoosePick(const std::vector<Ability*>& offer, bool mayRedraw);
 
 private:
     // A monster that may reach the character soon.
@@ -103,8 +107,6 @@ private:
 
     void AnswerOffer();
     void UseItems();
-    // The offer's position to pick; -1 to redraw instead.
-    int32_t ChoosePick(const std::vector<Ability*>& offer, bool mayRedraw);
     // How much the card is worth to the character now; 0 for nothing.
     float Worth(const Ability* ability, int32_t weaponsOwned);
     // The template's file name (without folder and extension) of a level's ability.
