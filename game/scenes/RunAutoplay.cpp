@@ -254,8 +254,9 @@ Vector2 RunAutoplay::Steering() const {
     const float health = character->MaxHealth() > 0 ? character->CurrentHealth() / character->MaxHealth() : 1;
     const bool bossFight = boss && entityManager->LivingMonsters().Count() <= 12;
     // Hurt, it keeps a wider berth: every hit now counts for more of what is left.
-    const float berth = health < 0.5f ? fleeRadius * 1.3f : fleeRadius;
-    const float bossKeep = bossFight && health > 0.5f ? bossFightReach : bossReach;
+    const float berth = fleeRadius * (1 + 0.5f * (1 - std::clamp(health, 0.0f, 1.0f)));
+    const bool closeIn = bossFight && health > bossFightHealth;
+    const float bossKeep = closeIn ? bossFightReach : bossReach;
     Vector2 nearestAt{};
     float nearest = 1e30f;
     float close = 0;  // summed closeness of the monsters within the flee radius
@@ -314,7 +315,7 @@ Vector2 RunAutoplay::Steering() const {
     const float t = director ? director->LevelTime() : 0;
     const Vector2 wander = Vector2{std::cos(0.15f * t), std::sin(0.15f * t)};
     // In the boss fight the boss is the one to close in on.
-    if (bossFight && health > 0.5f) {
+    if (closeIn) {
         nearestAt = boss->Position();
         nearest = (nearestAt - p).Magnitude();
     }
@@ -339,7 +340,7 @@ Vector2 RunAutoplay::Steering() const {
         }
         float s = -fleeWeight * danger - crowdWeight * crowding;
         s += seekWeight * Vector2::Dot(u, gem) / (1 + 2 * close);
-        if (close < 0.25f) s += (bossFight ? 2 * huntWeight : huntWeight) * Vector2::Dot(u, hunt);
+        if (close < 0.25f) s += (closeIn ? 2 * huntWeight : huntWeight) * Vector2::Dot(u, hunt);
         return s + keepWeight * Vector2::Dot(u, heading) + wanderWeight * Vector2::Dot(u, wander);
     };
 
@@ -404,7 +405,8 @@ void RunAutoplay::UseItems() {
     for (InventorySlot* slot : inventory->InventorySlots()) {
         if (!slot || slot->StoredCount() == 0 || !slot->GetCollectableType()) continue;
         const std::string kind = std::filesystem::path(slot->GetCollectableType()->Path()).stem().string();
-        const bool use = (kind == "health" && health < 0.55f) || (kind == "red_potion" && health < 0.65f) ||
+        // In the boss fight first aid keeps the character close enough to strike.
+        const bool use = (kind == "health" && health < (bossFight ? 0.7f : 0.55f)) || (kind == "red_potion" && health < 0.65f) ||
                          (kind == "magnet" && gems >= 12) ||
                          (kind == "bomb" && (near >= 25 || bossFight || (health < 0.4f && near >= 6)));
         if (!use) continue;

@@ -1,14 +1,16 @@
 #pragma once
 // The scripted player of a whole run in the game scene (`--autoplay`): it steers the
-// character through the scripted gamepad's left stick, up to a lone monster and away
-// from a crowd, towards the gems and coins on the field, answers every level-up offer
-// with the number key of a card, and when the run has ended (or its time limit is
-// reached) asks the application to quit, leaving the run's statistics and score as
-// one block of text.
+// character through the scripted gamepad's left stick along the edge of the crowd,
+// where its weapons reach, out of the way of the monsters' shots and towards gems,
+// coins and chests, turns to the monsters when a weapon that strikes where the
+// character looks is about to, uses its items by clicking their slots, answers every
+// level-up offer with the number key of a card, and when the run has ended (or its
+// time limit is reached) asks the application to quit, leaving the run's statistics
+// and score as one block of text.
 //
 // It plays through the same input a player gives, so a whole run exercises the real
-// controls, the level-up dialog and the result screen. Everything it reads is game
-// state on game time: a seeded run repeats exactly.
+// controls, the level-up dialog, the inventory and the result screen. Everything it
+// reads is game state on game time, and it changes none: a seeded run repeats exactly.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -63,11 +65,13 @@ public:
     float overtime = 180;
     // A monster nearer than this to where a direction leads counts against it, the
     // nearer the harder (a boss by bossReach); fleeWeight scales that against the rest.
-    float fleeRadius = 1.3f;
+    float fleeRadius = 1.15f;
     float bossReach = 2.6f;
-    // In the fight with a boss that has few monsters left by it, while the character is
-    // well: near enough for the weapons round the character to reach the boss.
+    // In the fight with a boss that has few monsters left by it, while the character has
+    // more than bossFightHealth of its health: near enough for the weapons round the
+    // character to reach the boss.
     float bossFightReach = 1.4f;
+    float bossFightHealth = 0.65f;
     // The monsters' shots, grenades and fires count within this of where they will be.
     float shotReach = 0.7f;
     float fleeWeight = 3;

@@ -22,6 +22,7 @@
 #include "engine/physics/LayerMask.hpp"
 #include "game/abilities/Ability.hpp"
 #include "game/abilities/AbilityContainer.hpp"
+#include "game/abilities/AbilitySelectionDialog.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/MainCharacter.hpp"
@@ -76,20 +77,28 @@ protected:
             engine::SceneManager::Register(GameScene::BUILD_INDEX, GameScene::NAME, &GameScene::Build);
     }
 
-    // A run of the mode from the seed under the scripted player, to its end.
-    RunAutoplay* PlayWholeRun(const char* mode, uint64_t seed) {
+    // A run of the mode from the seed under the scripted player, to its end; offers
+    // counts the level-up dialog's openings.
+    RunAutoplay* PlayWholeRun(const char* mode, uint64_t seed, int32_t* offers = nullptr) {
         engine::Random::Seed(seed);
         CrossSceneData::SetPlayMode(mode);
         RunAutoplay::SetEnabled(true);
         if (!engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX)) return nullptr;
         auto* player = engine::SceneManager::FindObjectOfType<RunAutoplay>();
-        for (int i = 0; player && i < 60 * 800 && !engine::Application::QuitRequested(); ++i) Frame(FRAME);
+        bool open = false;
+        for (int i = 0; player && i < 60 * 800 && !engine::Application::QuitRequested(); ++i) {
+            Frame(FRAME);
+            const bool now = player->abilitySelectionDialog && player->abilitySelectionDialog->MenuOpen();
+            if (offers && now && !open) ++*offers;
+            open = now;
+        }
         return player;
     }
 };
 
 TEST_F(RunAutoplayTest, PlaysThroughTheDialogToTheResultScreenAndReportsIt) {
-    RunAutoplay* player = PlayWholeRun("Normal", 8);
+    int32_t offers = 0;
+    RunAutoplay* player = PlayWholeRun("Normal", 8, &offers);
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(player->Finished());
     EXPECT_TRUE(engine::Application::QuitRequested());
@@ -103,7 +112,9 @@ TEST_F(RunAutoplayTest, PlaysThroughTheDialogToTheResultScreenAndReportsIt) {
     int32_t levels = 0;
     for (AbilityContainer* slot : player->character->GetAbilityManager()->abilityContainer) levels += slot->Level();
     EXPECT_EQ(levels, player->Picks());
-    EXPECT_EQ(player->character->CurrentLevel(), player->Picks() + 1) << "one pick per level-up";
+    // One pick per offer, and an offer at every level-up (ability chests offer too).
+    EXPECT_EQ(offers, player->Picks());
+    EXPECT_GE(offers, player->character->CurrentLevel() - 1) << "an offer per level-up";
     EXPECT_GT(report.monstersKilled, 0);
 
     // The printed block is the result screen's report.
@@ -116,7 +127,7 @@ TEST_F(RunAutoplayTest, PlaysThroughTheDialogToTheResultScreenAndReportsIt) {
     EXPECT_EQ(Line(block, "Damage dealt"), std::to_string(report.damageDealt));
     EXPECT_EQ(Line(block, "Score"), std::to_string(report.point));
     EXPECT_EQ(report.point, GameOverDialog::CalculatePoint("Normal", report.playTime, report.damageDealt,
-                                                           report.monstersKilled, false));
+                                                           report.monstersKilled, report.result == "Victory"));
 }
 
 // Two runs in one process, each after a reset, repeat exactly: nothing of the first run
