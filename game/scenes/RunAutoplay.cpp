@@ -271,9 +271,10 @@ Vector2 RunAutoplay::Steering() const {
         if (d < fleeRadius) close += 1 - d / fleeRadius;
         // The boss's charge is seen coming: it counts where it will be.
         const Vector2 v = m == boss && m->Body() ? m->Body()->Velocity() : Vector2{};
-        if (d < far) threats.push_back({at, v, m == boss ? bossKeep : berth});
+        if (d < far) threats.push_back({at, v, m == boss ? bossKeep : berth, true, false});
     }
-    // Shots, grenades and fires of the monsters, where they will be.
+    // Shots, grenades and fires of the monsters, where they will be. The character's top
+    // speed says where a direction takes it a moment from now.
     shots.clear();
     const int weaponLayer = engine::LayerNames::Find("MonsterWeapon");
     if (weaponLayer >= 0) engine::Physics2D::OverlapCircleAll(p, 3.5f, engine::LayerMask::Of(weaponLayer), shots);
@@ -282,7 +283,15 @@ Vector2 RunAutoplay::Steering() const {
         // A shot flies by its own step, not by its body.
         const Projectile* flying = shot->GetGameObject()->GetComponentInParent<Projectile>();
         const Vector2 v = flying ? flying->Direction() * flying->Speed() : Vector2{};
-        threats.push_back({shot->GetTransform()->Position().XY(), v, shotReach});
+        threats.push_back({shot->GetTransform()->Position().XY(), v, shotReach, false, false});
+    }
+    // Only a threat that can come within its reach of the character in the moments
+    // weighed needs weighing point by point.
+    const UpgradeableMovementSpeed* top = character->MovementSpeed();
+    const float speed = std::max(top ? top->Value() : 1.6f, 0.5f);
+    for (Threat& m : threats) {
+        const float span = m.reach + (speed + m.velocity.Magnitude()) * 0.54f;
+        m.near = (m.position - p).SqrMagnitude() < span * span;
     }
 
     Vector2 gem{};
@@ -320,23 +329,22 @@ Vector2 RunAutoplay::Steering() const {
         nearest = (nearestAt - p).Magnitude();
     }
     const Vector2 hunt = nearest < 1e29f && nearest > holdDistance ? (nearestAt - p).Normalized() : Vector2{};
-    // The character's top speed: where a direction takes it a moment from now.
-    const UpgradeableMovementSpeed* top = character->MovementSpeed();
-    const float speed = std::max(top ? top->Value() : 1.6f, 0.5f);
     const auto score = [&](Vector2 u) {
         float danger = 0, crowding = 0;
         for (const Threat& m : threats) {
             // Three moments ahead: the character and a moving threat where each will be.
-            for (int k = 1; k <= 3; ++k) {
-                const float when = 0.18f * static_cast<float>(k);
-                const float d = (p + u * (speed * when) - m.position - m.velocity * when).Magnitude();
-                if (d < m.reach) {
-                    const float w = 1 - d / m.reach;
-                    danger += w * w * (k == 1 ? 1.0f : 0.3f);
+            if (m.near)
+                for (int k = 1; k <= 3; ++k) {
+                    const float when = 0.18f * static_cast<float>(k);
+                    const float d2 = (p + u * (speed * when) - m.position - m.velocity * when).SqrMagnitude();
+                    if (d2 < m.reach * m.reach) {
+                        const float w = 1 - std::sqrt(d2) / m.reach;
+                        danger += w * w * (k == 1 ? 1.0f : 0.3f);
+                    }
                 }
-            }
-            const float d = (p + u * 0.9f - m.position).Magnitude();
-            if (d < crowdRadius) crowding += 1 - d / crowdRadius;
+            if (!m.monster) continue;
+            const float d2 = (p + u * 0.9f - m.position).SqrMagnitude();
+            if (d2 < crowdRadius * crowdRadius) crowding += 1 - std::sqrt(d2) / crowdRadius;
         }
         float s = -fleeWeight * danger - crowdWeight * crowding;
         s += seekWeight * Vector2::Dot(u, gem) / (1 + 2 * close);
@@ -404,7 +412,7 @@ void RunAutoplay::UseItems() {
     const bool bossFight = director && director->CurrentBoss() && entityManager->LivingMonsters().Count() <= 12;
     for (InventorySlot* slot : inventory->InventorySlots()) {
         if (!slot || slot->StoredCount() == 0 || !slot->GetCollectableType()) continue;
-        const std::string kind = std::filesystem::path(slot->GetCollectableType()->Path()).stem().string();
+        const std::string& kind = ItemKind(slot->GetCollectableType());
         // In the boss fight first aid keeps the character close enough to strike.
         const bool use = (kind == "health" && health < (bossFight ? 0.7f : 0.55f)) || (kind == "red_potion" && health < 0.65f) ||
                          (kind == "magnet" && gems >= 12) ||
@@ -416,6 +424,14 @@ void RunAutoplay::UseItems() {
         engine::ScriptedInput::SetPointer(-1, clickAt, true);
         return;
     }
+}
+
+// Read once per kind: the frame's look at the slots makes no strings.
+const std::string& RunAutoplay::ItemKind(const CollectableType* type) {
+    for (const auto& [known, kind] : itemKinds)
+        if (known == type) return kind;
+    itemKinds.emplace_back(type, std::filesystem::path(type->Path()).stem().string());
+    return itemKinds.back().second;
 }
 
 std::string RunAutoplay::Summary() const {

@@ -13,6 +13,7 @@
 // reads is game state on game time, and it changes none: a seeded run repeats exactly.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -27,6 +28,7 @@ namespace Nocthar {
 class Ability;
 class AbilitySelectionDialog;
 class Character;
+class CollectableType;
 class EntityManager;
 class GameOverDialog;
 class LevelManager;
@@ -107,10 +109,14 @@ private:
         engine::Vector2 position;
         engine::Vector2 velocity;
         float reach = 0;
+        bool monster = false;  // counts towards the crowd
+        bool near = false;     // may come within its reach in the moments weighed
     };
 
     void AnswerOffer();
     void UseItems();
+    // An item kind's asset file name (without folder and extension).
+    const std::string& ItemKind(const CollectableType* type);
     // How much the card is worth to the character now; 0 for nothing.
     float Worth(const Ability* ability, int32_t weaponsOwned);
     // The template's file name (without folder and extension) of a level's ability.
@@ -126,6 +132,7 @@ private:
         bool weapon = false;
     };
     std::vector<Kind> kinds;
+    std::vector<std::pair<const CollectableType*, std::string>> itemKinds;
     bool kindsRead = false;
     mutable std::vector<Threat> threats;
     mutable std::vector<engine::Collider2D*> shots;
