@@ -5,8 +5,8 @@
 // run: ten minutes of game time (frames of 1/60 s) under the scripted player, pinned to
 // one processor, the character healed whenever it falls below half its health so that
 // it lives through the level; prints the wall time, the game time reached, the frame
-// times (p50, p99, worst) and the process's peak memory (maxrss). Target: a whole
-// ten-minute run in at most 6 s of wall time.
+// times (p50, p99, worst), the process's peak memory (maxrss) and how often the bench
+// healed. Target: a whole ten-minute run in at most 6 s of wall time.
 //
 // limit: the frame at the monster limit with every weapon of the level: the character
 // starts with all of them, the field is kept full, the character cannot fall; prints
@@ -128,13 +128,20 @@ int WholeRun(const std::string& mode, uint64_t seed) {
     cpu.reserve(TEN_MINUTES * 2);
     engine::PhysicsStepTimes physics, seen;
     long steps = 0;
+    // How often the bench had to heal, and when first: a run the scripted player lives
+    // through on its own needs none.
+    int heals = 0;
+    float firstHeal = -1;
     const double cpuStart = CpuMs();
     // Ten minutes of the level clock, or to the run's end, whichever is first.
     while (!engine::Application::QuitRequested() && director->LevelTime() < 600.0f &&
            frames.size() < static_cast<size_t>(TEN_MINUTES) * 2) {
         // The scripted player falls to the bosses long before ten minutes: healed below
         // half its health, it plays the whole level.
-        if (character->CurrentHealth() < character->MaxHealth() * 0.5f) character->GainHealth(character->MaxHealth());
+        if (character->CurrentHealth() < character->MaxHealth() * 0.5f) {
+            character->GainHealth(character->MaxHealth());
+            if (heals++ == 0) firstHeal = director->LevelTime();
+        }
         const auto a = Clock::now();
         const double c = CpuMs();
         engine::Application::RunFrame(FRAME);
@@ -169,6 +176,10 @@ int WholeRun(const std::string& mode, uint64_t seed) {
     std::printf("  peak memory (maxrss) %.1f MB\n", static_cast<double>(PeakKilobytes()) / 1024.0);
     std::printf("  %s, %s, %s, %s\n", line("Result").c_str(), line("Level").c_str(), line("Monsters killed").c_str(),
                 line("Score").c_str());
+    if (heals > 0)
+        std::printf("  healed by the bench %d times, first at %.0f s of game time\n", heals, firstHeal);
+    else
+        std::printf("  healed by the bench 0 times\n");
     std::printf("  target: a whole ten-minute run in at most 6 s of wall time%s\n",
                 director->LevelTime() < 600.0f ? " (this run ended before ten minutes)" : "");
     return 0;

@@ -104,6 +104,7 @@ void GameScene::Build(engine::Scene&) {
     auto* controls = engine::GameObject::Create("Controls")->AddComponent<GameSceneControls>();
     controls->character = character;
     controls->camera = parts.camera;
+    controls->inventory = parts.inventory;
     auto* testKeys = engine::GameObject::Create("MiscTesting")->AddComponent<MiscTesting>();
     testKeys->healthBar = health;
     testKeys->expBar = exp;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <iterator>
 #include <sstream>
 
 #include "engine/core/Application.hpp"
@@ -11,14 +13,29 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/input/ScriptedInput.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/physics/LayerMask.hpp"
+#include "engine/physics/Physics2D.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+#include "game/battle/projectiles/Projectile.hpp"
 #include "game/abilities/Ability.hpp"
 #include "game/abilities/AbilityContainer.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/abilities/AbilitySelectionDialog.hpp"
+#include "game/abilities/weapons/BazookaGunAbility.hpp"
+#include "game/abilities/weapons/FixedDirectionStabAbility.hpp"
+#include "game/abilities/weapons/MachineGunAbility.hpp"
+#include "game/abilities/weapons/MeleeAbility.hpp"
+#include "game/abilities/weapons/ProjectileAbility.hpp"
+#include "game/abilities/weapons/SlashAbility.hpp"
 #include "game/battle/Character.hpp"
 #include "game/battle/EntityManager.hpp"
+#include "game/battle/chests/Chest.hpp"
 #include "game/battle/monsters/Monster.hpp"
+#include "game/battle/pickups/Inventory.hpp"
+#include "game/battle/pickups/InventorySlot.hpp"
 #include "game/battle/pickups/Collectable.hpp"
 #include "game/foundations/blueprints/CharacterBlueprint.hpp"
 #include "game/foundations/blueprints/LevelBlueprint.hpp"
@@ -63,7 +80,12 @@ void RunAutoplay::OnUpdate() {
         return;
     }
     AnswerOffer();
-    engine::ScriptedInput::SetLeftStick(Steering());
+    UseItems();
+    const Vector2 v = Steering();
+    // A turn to strike is not the way it goes on.
+    bool sideways = false;
+    if (AimReach(sideways) < 0) heading = v;
+    engine::ScriptedInput::SetLeftStick(v);
 }
 
 // Number keys pick cards and R redraws, read by the dialog in the next frame.
@@ -82,83 +104,334 @@ void RunAutoplay::AnswerOffer() {
     if (pick >= 0) ++picks;
 }
 
-// Weapons first, since the character starts with none: a new one while it holds fewer
-// than three, then the weakest weapon it has, then the weakest of the rest. An offer
-// without a weapon while it holds none is redrawn once.
+// Each card is weighed: a weapon is the only way to fight, and of the weapons those that
+// strike on their own (round the character, or at a monster they pick) are worth most,
+// since the character looks where it runs. Once armed, levels of the weapons it has and
+// the passives that make every weapon stronger come first. An offer worth little is
+// redrawn, once a run.
 int32_t RunAutoplay::ChoosePick(const std::vector<Ability*>& offer, bool mayRedraw) {
     int32_t weaponsOwned = 0;
     if (AbilityManager* abilities = character ? character->GetAbilityManager() : nullptr)
         for (Ability* a : abilities->OwnedAbilities()) weaponsOwned += IsWeapon(a) ? 1 : 0;
-    const auto rank = [&](const Ability* a) {
-        if (!IsWeapon(a)) return 0;
-        return a->Owned() ? 2 : (weaponsOwned < 3 ? 3 : 1);
-    };
     const size_t n = std::min<size_t>(offer.size(), 4);
     size_t best = 0;
-    for (size_t i = 1; i < n; ++i) {
-        const int ri = rank(offer[i]), rb = rank(offer[best]);
-        if (ri > rb || (ri == rb && offer[i]->Level() < offer[best]->Level())) best = i;
+    float bestWorth = -1;
+    for (size_t i = 0; i < n; ++i) {
+        const float w = Worth(offer[i], weaponsOwned);
+        if (w > bestWorth) {
+            bestWorth = w;
+            best = i;
+        }
     }
-    if (weaponsOwned == 0 && rank(offer[best]) == 0 && mayRedraw) return -1;
+    const float enough = weaponsOwned == 0 ? 5.0f : 3.0f;
+    if (bestWorth < enough && mayRedraw) return -1;
     return static_cast<int32_t>(best);
 }
 
-bool RunAutoplay::IsWeapon(const Ability* ability) {
-    if (!weaponNamesRead) {
-        weaponNamesRead = true;
-        if (const LevelBlueprint* level = director ? director->Level() : nullptr)
-            for (const engine::Template* prefab : level->abilityPrefabs)
-                if (prefab && prefab->Path().starts_with(WEAPONS_FOLDER))
-                    weaponNames.push_back(prefab->Root().value("name", std::string()));
+namespace {
+struct KindWorth {
+    const char* kind;
+    float worth;
+};
+// Weapons by what they do in a crowd for a character that cannot aim at will.
+constexpr KindWorth WEAPON_WORTH[] = {
+    {"aura", 10},  {"books", 10},   {"bazooka", 9},      {"boomerang", 8}, {"molotov", 8},
+    {"slash", 7},  {"machine_gun", 6}, {"grenade", 6},   {"gun", 6},       {"shuriken", 6},
+    {"dagger", 5}, {"stab", 5},     {"fixed_stab", 5},   {"gravity_well", 1},
+};
+// Passives: armour first (it takes a share off every blow of a crowd), then more damage,
+// more attacks, a wider reach and speed, then healing.
+constexpr KindWorth PASSIVE_WORTH[] = {
+    {"armor_upgrade", 8},  {"damage_upgrade", 7}, {"cooldown_upgrade", 7}, {"projectile_count_upgrade", 7},
+    {"aoe_upgrade", 6},    {"ice_skates", 6},     {"recovery", 5},         {"lifesteal", 4},
+    {"knockback_upgrade", 2}, {"projectile_speed_upgrade", 2},
+};
+float Lookup(const KindWorth* table, size_t n, const std::string& kind, float otherwise) {
+    for (size_t i = 0; i < n; ++i)
+        if (kind == table[i].kind) return table[i].worth;
+    return otherwise;
+}
+}  // namespace
+
+float RunAutoplay::Worth(const Ability* ability, int32_t weaponsOwned) {
+    if (!ability) return 0;
+    const std::string& kind = KindOf(ability);
+    if (IsWeapon(ability)) {
+        const float base = Lookup(WEAPON_WORTH, std::size(WEAPON_WORTH), kind, 4);
+        if (ability->Owned()) return 6 + base * 0.4f - 0.3f * static_cast<float>(ability->Level());
+        // A second and third weapon are worth more than any passive; later ones less.
+        if (weaponsOwned < 3) return base + 4;
+        return weaponsOwned < 5 ? base * 0.8f : weaponsOwned < 6 ? base * 0.5f : base * 0.2f;
     }
-    if (!ability) return false;
-    return std::find(weaponNames.begin(), weaponNames.end(), ability->GetGameObject()->Name()) != weaponNames.end();
+    float base = Lookup(PASSIVE_WORTH, std::size(PASSIVE_WORTH), kind, 3);
+    // Healing is worth the more the less health is left for the rest of the run.
+    if ((kind == "recovery" || kind == "lifesteal") && character && character->MaxHealth() > 0)
+        base += 4 * (1 - character->CurrentHealth() / character->MaxHealth());
+    return weaponsOwned == 0 ? base * 0.3f : base;
 }
 
-// The weapons reach only so far: while no crowd is near, up to the nearest monster
-// (to the hold distance); once the monsters within the flee radius make a crowd, away
-// from them, the nearer the harder. Towards the nearest gem or coin, the less the
-// closer the crowd, and along a slow turn, so that the character keeps moving.
+const std::string& RunAutoplay::KindOf(const Ability* ability) {
+    if (!kindsRead) {
+        kindsRead = true;
+        if (const LevelBlueprint* level = director ? director->Level() : nullptr)
+            for (const engine::Template* prefab : level->abilityPrefabs)
+                if (prefab)
+                    kinds.push_back({prefab->Root().value("name", std::string()),
+                                     std::filesystem::path(prefab->Path()).stem().string(),
+                                     prefab->Path().starts_with(WEAPONS_FOLDER)});
+    }
+    static const std::string none;
+    if (!ability) return none;
+    const std::string& name = ability->GetGameObject()->Name();
+    for (const Kind& k : kinds)
+        if (k.object == name) return k.kind;
+    return none;
+}
+
+bool RunAutoplay::IsWeapon(const Ability* ability) {
+    const std::string& kind = KindOf(ability);
+    for (const Kind& k : kinds)
+        if (!kind.empty() && k.kind == kind) return k.weapon;
+    return false;
+}
+
+namespace {
+// How near its attack a weapon must be for the character to turn to its target: the
+// look direction follows the stick a physics step later.
+constexpr float TURN_AHEAD = 5.0f / 60.0f;
+
+// The reach of a weapon that strikes along the look direction and strikes now (or
+// within the turn), for the thrust or the shots from now; -1 for one that needs no aim.
+float ReachOf(Ability* ability, bool& sideways) {
+    if (auto* melee = dynamic_cast<MeleeAbility*>(ability)) {
+        if (melee->Cooldown().Value() - melee->TimeSinceLastAttack() > TURN_AHEAD) return -1;
+        sideways = dynamic_cast<FixedDirectionStabAbility*>(ability) != nullptr;
+        if (sideways) return 1.8f;
+        return dynamic_cast<SlashAbility*>(ability) ? 1.2f : 1.3f;
+    }
+    // The machine gun and the bazooka turn on their own.
+    if (dynamic_cast<MachineGunAbility*>(ability) || dynamic_cast<BazookaGunAbility*>(ability)) return -1;
+    if (auto* gun = dynamic_cast<ProjectileAbility*>(ability)) {
+        // A salvo charges its length to the clock: below 0 it is still firing.
+        const float since = gun->TimeSinceLastAttack();
+        if (gun->Cooldown().Value() - since > TURN_AHEAD && since > 0) return -1;
+        return 6;
+    }
+    return -1;
+}
+}  // namespace
+
+float RunAutoplay::AimReach(bool& sideways) const {
+    sideways = false;
+    AbilityManager* abilities = character ? character->GetAbilityManager() : nullptr;
+    if (!abilities) return -1;
+    float reach = -1;
+    for (Ability* a : abilities->OwnedAbilities()) {
+        bool side = false;
+        const float r = ReachOf(a, side);
+        if (r > reach) {
+            reach = r;
+            sideways = side;
+        }
+    }
+    return reach;
+}
+
+// Each of a ring of directions is weighed by where it leads: monsters near that point
+// count against it (sharply within the flee radius, lightly over the crowd radius), gems
+// and coins ahead for it, the more the fewer monsters are near, and so does the way it
+// went. While the nearest monster is beyond the weapons' reach it closes in. When a
+// weapon that strikes where the character looks is about to, the character turns to
+// the monster in reach that is safest to face, as a player does, unless every such turn
+// is much worse than the best way on.
 Vector2 RunAutoplay::Steering() const {
     if (!character || !entityManager) return {};
     const Vector2 p = character->Position();
-    Vector2 flee{};
-    float danger = 0;
-    Vector2 hunt{};
-    float nearestMonster = 1e30f;
+    const Monster* boss = director ? director->CurrentBoss() : nullptr;
+    threats.clear();
+    // Once the boss is the fight, the character keeps close enough for its weapons to
+    // reach while it is well, and backs off when hurt.
+    const float health = character->MaxHealth() > 0 ? character->CurrentHealth() / character->MaxHealth() : 1;
+    const bool bossFight = boss && entityManager->LivingMonsters().Count() <= 12;
+    // Hurt, it keeps a wider berth: every hit now counts for more of what is left.
+    const float berth = fleeRadius * (1 + 0.5f * (1 - std::clamp(health, 0.0f, 1.0f)));
+    const bool closeIn = bossFight && health > bossFightHealth;
+    const float bossKeep = closeIn ? bossFightReach : bossReach;
+    Vector2 nearestAt{};
+    float nearest = 1e30f;
+    float close = 0;  // summed closeness of the monsters within the flee radius
+    const float far = crowdRadius + 1.5f;
     for (Monster* m : entityManager->LivingMonsters()) {
-        const Vector2 away = p - m->Position();
-        const float d = away.Magnitude();
-        if (d < nearestMonster) {
-            nearestMonster = d;
-            hunt = away * -1;
+        const Vector2 at = m->Position();
+        const float d = (at - p).Magnitude();
+        if (d < nearest) {
+            nearest = d;
+            nearestAt = at;
         }
-        if (!(d < fleeRadius) || d <= 1e-4f) continue;
-        const float w = 1 - d / fleeRadius;
-        flee += away * (w * w / d);
-        danger += w;
+        if (d < fleeRadius) close += 1 - d / fleeRadius;
+        // The boss's charge is seen coming: it counts where it will be.
+        const Vector2 v = m == boss && m->Body() ? m->Body()->Velocity() : Vector2{};
+        if (d < far) threats.push_back({at, v, m == boss ? bossKeep : berth, true, false});
+    }
+    // Shots, grenades and fires of the monsters, where they will be. The character's top
+    // speed says where a direction takes it a moment from now.
+    shots.clear();
+    const int weaponLayer = engine::LayerNames::Find("MonsterWeapon");
+    if (weaponLayer >= 0) engine::Physics2D::OverlapCircleAll(p, 3.5f, engine::LayerMask::Of(weaponLayer), shots);
+    for (const engine::Collider2D* shot : shots) {
+        if (!shot) continue;
+        // A shot flies by its own step, not by its body.
+        const Projectile* flying = shot->GetGameObject()->GetComponentInParent<Projectile>();
+        const Vector2 v = flying ? flying->Direction() * flying->Speed() : Vector2{};
+        threats.push_back({shot->GetTransform()->Position().XY(), v, shotReach, false, false});
+    }
+    // Only a threat that can come within its reach of the character in the moments
+    // weighed needs weighing point by point.
+    const UpgradeableMovementSpeed* top = character->MovementSpeed();
+    const float speed = std::max(top ? top->Value() : 1.6f, 0.5f);
+    for (Threat& m : threats) {
+        const float span = m.reach + (speed + m.velocity.Magnitude()) * 0.54f;
+        m.near = (m.position - p).SqrMagnitude() < span * span;
     }
 
-    Vector2 seek{};
-    float nearest = seekRadius * seekRadius;
+    Vector2 gem{};
+    float gemDistance = 1e30f;
     for (Collectable* c : entityManager->MagneticCollectables()) {
         if (c->BeingCollected()) continue;
         const Vector2 to = c->GetTransform()->Position().XY() - p;
-        const float d2 = to.SqrMagnitude();
-        if (d2 < nearest) {
-            nearest = d2;
-            seek = to;
+        const float d = to.Magnitude();
+        if (d < gemDistance) {
+            gemDistance = d;
+            gem = to;
         }
     }
-    if (seek.SqrMagnitude() > 0) seek = seek.Normalized() * (1 / (1 + danger));
+    // A chest is worth a detour: an item, coins or an ability.
+    for (Chest* chest : entityManager->Chests()) {
+        if (!chest || chest->Opened()) continue;
+        const Vector2 to = chest->GetTransform()->Position().XY() - p;
+        // Hurt, a chest (which may hold first aid) is worth more.
+        const float d = to.Magnitude() * (health < 0.5f ? 0.25f : 0.5f);
+        if (d < gemDistance) {
+            gemDistance = d;
+            gem = to;
+        }
+    }
+    // Beyond the seek radius a gem still draws, lightly: a character without a weapon
+    // has nothing else to go for.
+    const float gemDraw = seekRadius <= 0 ? 0 : gemDistance < seekRadius ? 1 : 0.3f;
+    if (gem.SqrMagnitude() > 0) gem = gem.Normalized() * gemDraw;
 
     const float t = director ? director->LevelTime() : 0;
-    const Vector2 wander = Vector2{std::cos(0.15f * t), std::sin(0.15f * t)} * wanderWeight;
-    if (nearestMonster > holdDistance && danger < crowd) hunt = hunt.Normalized() * huntWeight;
-    else hunt = {};
-    if (danger < crowd) flee = {};
-    const Vector2 v = flee * fleeWeight + seek + wander + hunt;
-    return v.SqrMagnitude() > 1e-8f ? v.Normalized() : wander.Normalized();
+    const Vector2 wander = Vector2{std::cos(0.15f * t), std::sin(0.15f * t)};
+    // In the boss fight the boss is the one to close in on.
+    if (closeIn) {
+        nearestAt = boss->Position();
+        nearest = (nearestAt - p).Magnitude();
+    }
+    const Vector2 hunt = nearest < 1e29f && nearest > holdDistance ? (nearestAt - p).Normalized() : Vector2{};
+    const auto score = [&](Vector2 u) {
+        float danger = 0, crowding = 0;
+        for (const Threat& m : threats) {
+            // Three moments ahead: the character and a moving threat where each will be.
+            if (m.near)
+                for (int k = 1; k <= 3; ++k) {
+                    const float when = 0.18f * static_cast<float>(k);
+                    const float d2 = (p + u * (speed * when) - m.position - m.velocity * when).SqrMagnitude();
+                    if (d2 < m.reach * m.reach) {
+                        const float w = 1 - std::sqrt(d2) / m.reach;
+                        danger += w * w * (k == 1 ? 1.0f : 0.3f);
+                    }
+                }
+            if (!m.monster) continue;
+            const float d2 = (p + u * 0.9f - m.position).SqrMagnitude();
+            if (d2 < crowdRadius * crowdRadius) crowding += 1 - std::sqrt(d2) / crowdRadius;
+        }
+        float s = -fleeWeight * danger - crowdWeight * crowding;
+        s += seekWeight * Vector2::Dot(u, gem) / (1 + 2 * close);
+        if (close < 0.25f) s += (closeIn ? 2 * huntWeight : huntWeight) * Vector2::Dot(u, hunt);
+        return s + keepWeight * Vector2::Dot(u, heading) + wanderWeight * Vector2::Dot(u, wander);
+    };
+
+    constexpr int DIRECTIONS = 24;
+    Vector2 best{};
+    float bestScore = -1e30f;
+    for (int i = 0; i < DIRECTIONS; ++i) {
+        const float a = static_cast<float>(i) * (6.2831853f / DIRECTIONS);
+        const Vector2 u{std::cos(a), std::sin(a)};
+        if (const float s = score(u); s > bestScore) {
+            bestScore = s;
+            best = u;
+        }
+    }
+
+    bool sideways = false;
+    const float reach = AimReach(sideways);
+    if (reach < 0) return best;
+    Vector2 aim{};
+    float aimScore = -1e30f;
+    for (const Threat& m : threats) {
+        const Vector2 to = m.position - p;
+        const float d = to.Magnitude();
+        if (!(d < reach) || d < 1e-4f) continue;
+        Vector2 u = to * (1 / d);
+        if (sideways) {
+            // The lance strikes level to the side the character faces: a monster level
+            // with it is struck whichever way up or down the character goes.
+            if (std::abs(to.y) > 0.45f) continue;
+            u = Vector2{to.x > 0 ? 0.5f : -0.5f, best.y >= 0 ? 0.866f : -0.866f};
+        }
+        if (const float s = score(u); s > aimScore) {
+            aimScore = s;
+            aim = u;
+        }
+    }
+    return aimScore > bestScore - aimCost ? aim : best;
+}
+
+// An item is used by a click on its slot, as a player does: first aid and the potion
+// when hurt, the magnet once many gems lie about, the bomb in a thick crowd or when
+// hurt among monsters. A click is a press in one frame and the release in the next.
+void RunAutoplay::UseItems() {
+    if (clickAt.x >= 0) {
+        engine::ScriptedInput::SetPointer(-1, clickAt, false);
+        clickAt = {-1, -1};
+        return;
+    }
+    Inventory* inventory = entityManager ? entityManager->GetInventory() : nullptr;
+    if (!inventory || !character || engine::Time::TimeScale() == 0) return;
+    const float health = character->MaxHealth() > 0 ? character->CurrentHealth() / character->MaxHealth() : 1;
+    int32_t near = 0, close = 0;
+    const Vector2 p = character->Position();
+    for (Monster* m : entityManager->LivingMonsters()) {
+        const float d2 = (m->Position() - p).SqrMagnitude();
+        near += d2 < 9 ? 1 : 0;
+        close += d2 < 4 ? 1 : 0;
+    }
+    const int32_t gems = entityManager->MagneticCollectables().Count();
+    // A bomb is best spent on a boss that has few monsters left by it.
+    const bool bossFight = director && director->CurrentBoss() && entityManager->LivingMonsters().Count() <= 12;
+    for (InventorySlot* slot : inventory->InventorySlots()) {
+        if (!slot || slot->StoredCount() == 0 || !slot->GetCollectableType()) continue;
+        const std::string& kind = ItemKind(slot->GetCollectableType());
+        // In the boss fight first aid keeps the character close enough to strike.
+        const bool use = (kind == "health" && health < (bossFight ? 0.7f : 0.55f)) || (kind == "red_potion" && health < 0.65f) ||
+                         (kind == "magnet" && gems >= 12) ||
+                         (kind == "bomb" && (near >= 25 || bossFight || (health < 0.4f && near >= 6)));
+        if (!use) continue;
+        auto* rect = slot->GetComponent<engine::RectTransform>();
+        if (!rect) continue;
+        clickAt = rect->ScreenRect().Center();
+        engine::ScriptedInput::SetPointer(-1, clickAt, true);
+        return;
+    }
+}
+
+// Read once per kind: the frame's look at the slots makes no strings.
+const std::string& RunAutoplay::ItemKind(const CollectableType* type) {
+    for (const auto& [known, kind] : itemKinds)
+        if (known == type) return kind;
+    itemKinds.emplace_back(type, std::filesystem::path(type->Path()).stem().string());
+    return itemKinds.back().second;
 }
 
 std::string RunAutoplay::Summary() const {

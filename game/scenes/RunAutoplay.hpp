@@ -1,26 +1,34 @@
 #pragma once
 // The scripted player of a whole run in the game scene (`--autoplay`): it steers the
-// character through the scripted gamepad's left stick, up to a lone monster and away
-// from a crowd, towards the gems and coins on the field, answers every level-up offer
-// with the number key of a card, and when the run has ended (or its time limit is
-// reached) asks the application to quit, leaving the run's statistics and score as
-// one block of text.
+// character through the scripted gamepad's left stick along the edge of the crowd,
+// where its weapons reach, out of the way of the monsters' shots and towards gems,
+// coins and chests, turns to the monsters when a weapon that strikes where the
+// character looks is about to, uses its items by clicking their slots, answers every
+// level-up offer with the number key of a card, and when the run has ended (or its
+// time limit is reached) asks the application to quit, leaving the run's statistics
+// and score as one block of text.
 //
 // It plays through the same input a player gives, so a whole run exercises the real
-// controls, the level-up dialog and the result screen. Everything it reads is game
-// state on game time: a seeded run repeats exactly.
+// controls, the level-up dialog, the inventory and the result screen. Everything it
+// reads is game state on game time, and it changes none: a seeded run repeats exactly.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+
+namespace engine {
+class Collider2D;
+}
 
 namespace Nocthar {
 
 class Ability;
 class AbilitySelectionDialog;
 class Character;
+class CollectableType;
 class EntityManager;
 class GameOverDialog;
 class LevelManager;
@@ -54,19 +62,36 @@ public:
     GameOverDialog* gameOverDialog = nullptr;
     StatsManager* statsManager = nullptr;
     // Game seconds past the level's time after which a run that has not ended is cut
-    // short: time for the final boss.
-    float overtime = 120;
-    // Monsters nearer than this push the character away, the nearer the harder.
-    float fleeRadius = 1.2f;
+    // short: time for the final boss, which comes at the level's time with 2,000 health
+    // and the crowd still about it.
+    float overtime = 180;
+    // A monster nearer than this to where a direction leads counts against it, the
+    // nearer the harder (a boss by bossReach); fleeWeight scales that against the rest.
+    float fleeRadius = 1.15f;
+    float bossReach = 2.6f;
+    // In the fight with a boss that has few monsters left by it, while the character has
+    // more than bossFightHealth of its health: near enough for the weapons round the
+    // character to reach the boss.
+    float bossFightReach = 1.4f;
+    float bossFightHealth = 0.65f;
+    // The monsters' shots, grenades and fires count within this of where they will be.
+    float shotReach = 0.7f;
     float fleeWeight = 3;
-    // The summed closeness (1 at contact, 0 at the flee radius) from which the monsters
-    // near count as a crowd to flee; below it the nearest is fought.
-    float crowd = 0.25f;
-    // While no crowd is near, the character closes in on the nearest monster up to this.
+    // Monsters within this reach weigh lightly on every direction towards them, so that
+    // the character keeps to the thin side of the field rather than the thick of it.
+    float crowdRadius = 4.5f;
+    float crowdWeight = 0.12f;
+    // While the nearest monster is farther than this, the character closes in: the
+    // weapons reach only so far.
     float holdDistance = 1.1f;
     float huntWeight = 0.7f;
     // Gems and coins within this reach draw it.
     float seekRadius = 9;
+    float seekWeight = 1.2f;
+    // Keeping to the way it goes, and a slow turn when nothing else matters.
+    float keepWeight = 0.3f;
+    // How much worse than the best way on a turn to strike may be.
+    float aimCost = 0.8f;
     float wanderWeight = 0.2f;
     // Frames the ended run stands before the player lets go, so that the result
     // screen is drawn for a capture of the last frame.
@@ -74,15 +99,45 @@ public:
 
     // Whether the ability is a weapon: its template lies in the weapons' folder.
     bool IsWeapon(const Ability* ability);
+    // The offer's position to pick (of the first four, those the number keys reach);
+    // -1 to redraw instead.
+    int32_t ChoosePick(const std::vector<Ability*>& offer, bool mayRedraw);
 
 private:
+    // A monster that may reach the character soon.
+    struct Threat {
+        engine::Vector2 position;
+        engine::Vector2 velocity;
+        float reach = 0;
+        bool monster = false;  // counts towards the crowd
+        bool near = false;     // may come within its reach in the moments weighed
+    };
+
     void AnswerOffer();
-    // The offer's position to pick; -1 to redraw instead.
-    int32_t ChoosePick(const std::vector<Ability*>& offer, bool mayRedraw);
+    void UseItems();
+    // An item kind's asset file name (without folder and extension).
+    const std::string& ItemKind(const CollectableType* type);
+    // How much the card is worth to the character now; 0 for nothing.
+    float Worth(const Ability* ability, int32_t weaponsOwned);
+    // The template's file name (without folder and extension) of a level's ability.
+    const std::string& KindOf(const Ability* ability);
+    // The longest reach of the weapons that strike where the character looks and strike
+    // now; -1 when none does. sideways: that weapon strikes only to the left or right.
+    float AimReach(bool& sideways) const;
     void Finish();
 
-    std::vector<std::string> weaponNames;
-    bool weaponNamesRead = false;
+    struct Kind {
+        std::string object;  // the ability's object name
+        std::string kind;
+        bool weapon = false;
+    };
+    std::vector<Kind> kinds;
+    std::vector<std::pair<const CollectableType*, std::string>> itemKinds;
+    bool kindsRead = false;
+    mutable std::vector<Threat> threats;
+    mutable std::vector<engine::Collider2D*> shots;
+    engine::Vector2 heading{};
+    engine::Vector2 clickAt{-1, -1};  // where the mouse is down, until its release
     int64_t pickFrame = -1;
     int32_t picks = 0;
     int32_t endFrames = 0;

@@ -6,12 +6,19 @@
 #include <string>
 #include <sys/wait.h>
 
+#include "engine/assets/AssetDatabase.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/core/Template.hpp"
 #include "engine/input/ScriptedInput.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/abilities/Ability.hpp"
 #include "game/abilities/AbilitySelectionDialog.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/MainCharacter.hpp"
+#include "game/battle/pickups/Health.hpp"
+#include "game/battle/pickups/Inventory.hpp"
+#include "game/battle/pickups/InventorySlot.hpp"
 #include "game/menu/CrossSceneData.hpp"
 #include "game/run/GameOverDialog.hpp"
 #include "game/run/LevelManager.hpp"
@@ -153,4 +160,61 @@ TEST_F(GameSceneTest, AnOfferUnderThePauseWaitsForTheResumeAndKeepsTimeStopped) 
     engine::ScriptedInput::TapKey(engine::KeyCode::Escape);
     Frames(2, 1.0 / 60.0);
     EXPECT_TRUE(pause->IsPause());
+}
+
+// What the run stores in the inventory row is the player's to use: a click on the slot
+// at any time, its number key only while the field runs (in the level-up dialog the
+// same keys pick cards).
+TEST_F(GameSceneTest, TheInventorysItemsAreUsedByAClickOnTheirSlotOrTheirKey) {
+    engine::Screen::SetSize(1280, 720);
+    CrossSceneData::SetPlayMode("Normal");
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX));
+    Frames(2, 1.0 / 60.0);
+    auto* character = engine::SceneManager::FindObjectOfType<MainCharacter>();
+    auto* entities = engine::SceneManager::FindObjectOfType<EntityManager>();
+    auto* director = engine::SceneManager::FindObjectOfType<LevelManager>();
+    Inventory* inventory = entities->GetInventory();
+    ASSERT_NE(inventory, nullptr);
+    ASSERT_FALSE(inventory->InventorySlots().empty());
+    InventorySlot* slot = inventory->InventorySlots()[0];
+    auto* firstAid = engine::AssetDatabase::Load<engine::Template>("battle/templates/health.json");
+    ASSERT_NE(firstAid, nullptr);
+    const auto store = [&] {
+        auto* item = engine::Instantiate(*firstAid)->GetComponent<Health>();
+        item->Init(entities, character);
+        item->Setup(false, true);
+        ASSERT_EQ(inventory->AddItem(item), slot);
+    };
+    static_cast<IDamageable*>(character)->TakeDamage(80, {});
+    const float hurt = character->CurrentHealth();
+    ASSERT_LT(hurt, character->MaxHealth() - 60);
+
+    store();
+    const engine::Vector2 at = slot->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    engine::ScriptedInput::SetPointer(-1, at, true);
+    Frames(1, 1.0 / 60.0);
+    engine::ScriptedInput::SetPointer(-1, at, false);
+    Frames(2, 1.0 / 60.0);
+    EXPECT_EQ(slot->StoredCount(), 0);
+    EXPECT_NEAR(character->CurrentHealth(), hurt + 30, 1e-3f) << "the click used the first aid";
+
+    store();
+    engine::ScriptedInput::PressKey(engine::KeyCode::Alpha1);
+    Frames(1, 1.0 / 60.0);
+    engine::ScriptedInput::ReleaseKey(engine::KeyCode::Alpha1);
+    Frames(1, 1.0 / 60.0);
+    EXPECT_EQ(slot->StoredCount(), 0);
+    EXPECT_NEAR(character->CurrentHealth(), hurt + 60, 1e-3f) << "the key used the first aid";
+
+    // Under an open offer the key is the first card's, not the item's.
+    store();
+    director->abilitySelectionDialog->Open(true);
+    Frames(3, 1.0 / 60.0);
+    ASSERT_TRUE(director->abilitySelectionDialog->MenuOpen());
+    engine::ScriptedInput::PressKey(engine::KeyCode::Alpha1);
+    Frames(1, 1.0 / 60.0);
+    engine::ScriptedInput::ReleaseKey(engine::KeyCode::Alpha1);
+    Frames(1, 1.0 / 60.0);
+    EXPECT_FALSE(director->abilitySelectionDialog->MenuOpen());
+    EXPECT_EQ(slot->StoredCount(), 1);
 }

@@ -4,20 +4,32 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <regex>
 #include <string>
 #include <sys/wait.h>
 
+#include "engine/assets/AssetDatabase.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/core/Template.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/physics/LayerMask.hpp"
+#include "game/abilities/Ability.hpp"
 #include "game/abilities/AbilityContainer.hpp"
+#include "game/abilities/AbilitySelectionDialog.hpp"
 #include "game/abilities/AbilityManager.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/MainCharacter.hpp"
+#include "game/battle/pickups/Health.hpp"
+#include "game/battle/pickups/Inventory.hpp"
+#include "game/battle/pickups/InventorySlot.hpp"
+#include "game/battle/projectiles/Projectile.hpp"
 #include "game/menu/CrossSceneData.hpp"
 #include "game/run/GameOverDialog.hpp"
 #include "game/run/LevelManager.hpp"
@@ -65,20 +77,28 @@ protected:
             engine::SceneManager::Register(GameScene::BUILD_INDEX, GameScene::NAME, &GameScene::Build);
     }
 
-    // A run of the mode from the seed under the scripted player, to its end.
-    RunAutoplay* PlayWholeRun(const char* mode, uint64_t seed) {
+    // A run of the mode from the seed under the scripted player, to its end; offers
+    // counts the level-up dialog's openings.
+    RunAutoplay* PlayWholeRun(const char* mode, uint64_t seed, int32_t* offers = nullptr) {
         engine::Random::Seed(seed);
         CrossSceneData::SetPlayMode(mode);
         RunAutoplay::SetEnabled(true);
         if (!engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX)) return nullptr;
         auto* player = engine::SceneManager::FindObjectOfType<RunAutoplay>();
-        for (int i = 0; player && i < 60 * 800 && !engine::Application::QuitRequested(); ++i) Frame(FRAME);
+        bool open = false;
+        for (int i = 0; player && i < 60 * 800 && !engine::Application::QuitRequested(); ++i) {
+            Frame(FRAME);
+            const bool now = player->abilitySelectionDialog && player->abilitySelectionDialog->MenuOpen();
+            if (offers && now && !open) ++*offers;
+            open = now;
+        }
         return player;
     }
 };
 
 TEST_F(RunAutoplayTest, PlaysThroughTheDialogToTheResultScreenAndReportsIt) {
-    RunAutoplay* player = PlayWholeRun("Normal", 8);
+    int32_t offers = 0;
+    RunAutoplay* player = PlayWholeRun("Normal", 8, &offers);
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(player->Finished());
     EXPECT_TRUE(engine::Application::QuitRequested());
@@ -92,7 +112,9 @@ TEST_F(RunAutoplayTest, PlaysThroughTheDialogToTheResultScreenAndReportsIt) {
     int32_t levels = 0;
     for (AbilityContainer* slot : player->character->GetAbilityManager()->abilityContainer) levels += slot->Level();
     EXPECT_EQ(levels, player->Picks());
-    EXPECT_EQ(player->character->CurrentLevel(), player->Picks() + 1) << "one pick per level-up";
+    // One pick per offer, and an offer at every level-up (ability chests offer too).
+    EXPECT_EQ(offers, player->Picks());
+    EXPECT_GE(offers, player->character->CurrentLevel() - 1) << "an offer per level-up";
     EXPECT_GT(report.monstersKilled, 0);
 
     // The printed block is the result screen's report.
@@ -105,7 +127,7 @@ TEST_F(RunAutoplayTest, PlaysThroughTheDialogToTheResultScreenAndReportsIt) {
     EXPECT_EQ(Line(block, "Damage dealt"), std::to_string(report.damageDealt));
     EXPECT_EQ(Line(block, "Score"), std::to_string(report.point));
     EXPECT_EQ(report.point, GameOverDialog::CalculatePoint("Normal", report.playTime, report.damageDealt,
-                                                           report.monstersKilled, false));
+                                                           report.monstersKilled, report.result == "Victory"));
 }
 
 // Two runs in one process, each after a reset, repeat exactly: nothing of the first run
@@ -193,7 +215,7 @@ TEST(RunAutoplayOptionsTest, TheSeedMattersAnEndedRunIsCapturedAndOnlyTheGameSce
     const Output ended = RunNocthar("--headless --mode Normal --seed 2 --autoplay --frames 100000 --capture " + png,
                                     home.Path());
     ASSERT_EQ(ended.code, 0);
-    EXPECT_EQ(Line(ended.text, "Result"), "Defeated");
+    EXPECT_TRUE(std::regex_search(ended.text, std::regex("\nResult: (Victory|Defeated)\n"))) << ended.text;
     testing_support::CapturedImage image;
     ASSERT_TRUE(image.Load(png));
     EXPECT_GT(image.Count(330, 130, 950, 620, [](int r, int g, int b) { return r < 40 && g < 30 && b > 25 && b < 60; }),
@@ -202,4 +224,131 @@ TEST(RunAutoplayOptionsTest, TheSeedMattersAnEndedRunIsCapturedAndOnlyTheGameSce
 
     EXPECT_EQ(RunNocthar("--headless --scene playground --autoplay --frames 1", home.Path()).code, 2);
     EXPECT_EQ(RunNocthar("--headless --scene menu --autoplay --frames 1", home.Path()).code, 2);
+}
+
+namespace {
+// The level's ability of the kind (its template's file name), from the run's manager.
+Ability* OfKind(AbilityManager* abilities, const std::string& kind) {
+    for (const auto* pool : {&abilities->NewAbilities(), &abilities->OwnedAbilities()})
+        for (Ability* a : *pool) {
+            const std::string name = a->GetGameObject()->Name();
+            for (engine::Template* prefab : engine::SceneManager::FindObjectOfType<LevelManager>()->Level()->abilityPrefabs)
+                if (prefab && prefab->Root().value("name", std::string()) == name &&
+                    std::filesystem::path(prefab->Path()).stem() == kind)
+                    return a;
+        }
+    return nullptr;
+}
+}  // namespace
+
+// Unarmed it takes a weapon, one that strikes on its own over one that strikes only
+// where the character runs; armed, the armour and a level of a weapon it has beat a
+// weapon too many. An offer of nothing worth having is redrawn while it may be.
+TEST_F(RunAutoplayTest, PicksWeaponsThatStrikeOnTheirOwnThenWhatMakesThemStronger) {
+    CrossSceneData::SetPlayMode("Normal");
+    RunAutoplay::SetEnabled(true);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX));
+    Frame(FRAME);
+    auto* player = engine::SceneManager::FindObjectOfType<RunAutoplay>();
+    AbilityManager* abilities = player->character->GetAbilityManager();
+    const auto kind = [&](const char* k) {
+        Ability* a = OfKind(abilities, k);
+        EXPECT_NE(a, nullptr) << k;
+        return a;
+    };
+    Ability *aura = kind("aura"), *books = kind("books"), *gun = kind("gun"), *stab = kind("stab"),
+            *armor = kind("armor_upgrade"), *damage = kind("damage_upgrade"), *well = kind("gravity_well"),
+            *knockback = kind("knockback_upgrade");
+    ASSERT_TRUE(aura && books && gun && stab && armor && damage && well && knockback);
+
+    struct Case {
+        std::vector<Ability*> offer;
+        bool mayRedraw;
+        int32_t pick;
+    };
+    const Case unarmed[] = {
+        {{damage, armor, aura}, true, 2},
+        {{gun, books, stab}, true, 1},
+        {{damage, armor, knockback}, true, -1},
+        {{damage, armor, knockback}, false, 1},
+        {{well, gun}, true, 1},
+    };
+    for (const Case& c : unarmed) EXPECT_EQ(player->ChoosePick(c.offer, c.mayRedraw), c.pick);
+
+    // Five weapons in hand, aura among them.
+    const std::vector<Ability*> hand = {aura, books, gun, stab, kind("boomerang")};
+    for (Ability* w : hand) w->Select();
+    abilities->ReturnAbilities(hand);  // as a closed offer puts them in the owned pool
+    ASSERT_TRUE(abilities->OwnedAbilities().Contains(aura));
+    const Case armed[] = {
+        {{well, armor, knockback}, true, 1},
+        {{kind("shuriken"), aura, damage}, true, 1},
+        {{knockback, kind("projectile_speed_upgrade")}, true, -1},
+    };
+    for (const Case& c : armed) EXPECT_EQ(player->ChoosePick(c.offer, c.mayRedraw), c.pick);
+}
+
+// A shot flying straight at the character is stepped out of, not run from along its
+// line, which it would catch up on.
+TEST_F(RunAutoplayTest, StepsOutOfTheLineOfAShot) {
+    engine::Random::Seed(3);
+    CrossSceneData::SetPlayMode("Normal");
+    RunAutoplay::SetEnabled(true);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX));
+    Frame(FRAME);
+    auto* player = engine::SceneManager::FindObjectOfType<RunAutoplay>();
+    player->seekRadius = 0;
+    player->wanderWeight = 0;
+    EntityManager* entities = player->entityManager;
+    entities->KillAllMonsters();
+    Frame(FRAME);
+    const engine::Vector2 p = player->character->Position();
+    const int32_t pool =
+        entities->AddPoolForProjectile(engine::AssetDatabase::Load<engine::Template>("battle/templates/projectile.json"));
+    Projectile* shot =
+        entities->SpawnProjectile(pool, p + engine::Vector2{1.6f, 0}, 1, 0, 4, engine::LayerMask::Of(engine::LayerNames::Find("Player")));
+    ASSERT_NE(shot, nullptr);
+    shot->Launch({-1, 0});
+    Frame(FRAME);  // the physics world sees the shot where it is
+    const engine::Vector2 v = player->Steering();
+    EXPECT_GT(std::abs(v.y), 0.7f) << v.x << ", " << v.y;
+}
+
+// Items are used through their slot, as a player clicks it: first aid once hurt, not
+// before.
+TEST_F(RunAutoplayTest, UsesFirstAidThroughItsSlotOnceHurt) {
+    engine::Screen::SetSize(1280, 720);
+    CrossSceneData::SetPlayMode("Normal");
+    RunAutoplay::SetEnabled(true);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX));
+    Frame(FRAME);
+    auto* player = engine::SceneManager::FindObjectOfType<RunAutoplay>();
+    EntityManager* entities = player->entityManager;
+    entities->KillAllMonsters();
+    Inventory* inventory = entities->GetInventory();
+    ASSERT_NE(inventory, nullptr);
+    auto* firstAid = engine::AssetDatabase::Load<engine::Template>("battle/templates/health.json");
+    ASSERT_NE(firstAid, nullptr);
+    auto* item = engine::Instantiate(*firstAid)->GetComponent<Health>();
+    item->Init(entities, player->character);
+    item->Setup(false, true);
+    InventorySlot* slot = inventory->AddItem(item);
+    ASSERT_NE(slot, nullptr);
+
+    Frames(30, FRAME);
+    EXPECT_EQ(slot->StoredCount(), 1) << "kept while the character is well";
+
+    static_cast<IDamageable*>(player->character)->TakeDamage(60, {});
+    const float hurt = player->character->CurrentHealth();
+    // Within a few frames of the field running (an offer of the level-ups from the
+    // starting gems may stand first); the field may bring more first aid meanwhile, so
+    // the use is seen as the slot's count going down.
+    bool used = false;
+    for (int i = 0; i < 120 && !used; ++i) {
+        const int32_t before = slot->StoredCount();
+        Frame(FRAME);
+        used = slot->StoredCount() < before;
+    }
+    EXPECT_TRUE(used);
+    EXPECT_GT(player->character->CurrentHealth(), hurt + 20);
 }
