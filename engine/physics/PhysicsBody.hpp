@@ -13,11 +13,13 @@ namespace engine {
 class Collider2D;
 class GameObject;
 class Rigidbody2D;
+class Transform;
 
 struct PhysicsBody {
     b2Body* body = nullptr;  // owned by the world; destroyed through PhysicsWorld
     Rigidbody2D* rigidbody = nullptr;
     GameObject* object = nullptr;
+    Transform* transform = nullptr;  // the object's, kept so a sync reads one pointer less
     // The transform's pose as the world last wrote or read it: a change means code moved it.
     Vector2 syncedPosition;
     float syncedRotation = 0;

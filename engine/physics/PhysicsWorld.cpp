@@ -31,6 +31,22 @@ constexpr size_t PAIRS_RESERVED = 32;
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
+void FetchLines(const void* p, size_t lines) {
+    for (size_t line = 0; line < lines; ++line) __builtin_prefetch(static_cast<const char*>(p) + 64 * line);
+}
+
+// A crowd's body records, their transforms and their Box2D bodies lie far apart in
+// memory: while body i is synced, the record sixteen on and the transform (and, coming
+// back from the world, the Box2D body) eight on are fetched ahead.
+void FetchAhead(const std::vector<PhysicsBody*>& bodies, size_t i, bool box2d) {
+    if (i + 16 < bodies.size()) FetchLines(bodies[i + 16], 2);
+    if (i + 8 < bodies.size()) {
+        const PhysicsBody* b = bodies[i + 8];
+        FetchLines(b->transform, 3);
+        if (box2d) FetchLines(b->body, 2);
+    }
+}
+
 // The settings file as read once; every reset goes back to it.
 const PhysicsSettings& FileSettings() {
     static const PhysicsSettings s = [] {
@@ -60,6 +76,35 @@ public:
 private:
     const b2Body* self_;
 };
+
+// The broad phase's box of one fixture's shape (its own fixture is among those it overlaps).
+class FatBoxQuery {
+public:
+    FatBoxQuery(const b2BroadPhase& broadPhase, const b2Fixture& fixture) : broadPhase_(broadPhase), fixture_(fixture) {}
+    bool QueryCallback(int32 proxyId) {
+        const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
+        if (proxy->fixture != &fixture_) return true;
+        box = broadPhase_.GetFatAABB(proxyId);
+        found = true;
+        return false;
+    }
+    b2AABB box{};
+    bool found = false;
+
+private:
+    const b2BroadPhase& broadPhase_;
+    const b2Fixture& fixture_;
+};
+
+// Asleep, or slow enough that Box2D may have counted its last step towards sleep (with
+// room to spare: Box2D judges the same speeds, left as they were unless a time-of-impact
+// step woke the body, which restarts the count too).
+bool MayRest(const b2Body& body) {
+    constexpr float LINEAR = 2 * b2_linearSleepTolerance, ANGULAR = 2 * b2_angularSleepTolerance;
+    const b2Vec2& v = body.GetLinearVelocity();
+    const float w = body.GetAngularVelocity();
+    return !body.IsAwake() || (b2Dot(v, v) <= LINEAR * LINEAR && w * w <= ANGULAR * ANGULAR);
+}
 
 }  // namespace
 
@@ -120,6 +165,8 @@ void PhysicsWorld::Reset() {
     incarnations_ = 0;
     serial_ = 0;
     refilterAll_ = false;
+    restingKnown_ = false;
+    restingBoxes_.clear();
     Physics2D::ApplySettings(FileSettings());
     refilterAll_ = false;
 }
@@ -165,7 +212,8 @@ void PhysicsWorld::RigidbodyOn(Rigidbody2D& rb) {
     if (b.body) return;
     b.rigidbody = &rb;
     b.object = rb.GetGameObject();
-    const Transform* t = b.object->GetTransform();
+    b.transform = b.object->GetTransform();
+    const Transform* t = b.transform;
     const Vector3 p = t->Position();
     const float r = t->Rotation();
     const b2BodyType type = rb.bodyType_ == RigidbodyType2D::Kinematic ? b2_kinematicBody
@@ -243,8 +291,38 @@ void PhysicsWorld::WakeAround(b2Body& body) {
     }
     for (b2ContactEdge* e = body.GetContactList(); e; e = e->next) e->other->SetAwake(true);
     WakeQuery query(&body);
-    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
-        world_->QueryAABB(&query, f->GetAABB(0));  // circles and boxes have one proxy
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+        const b2AABB& box = f->GetAABB(0);  // circles and boxes have one proxy
+        if (MayReachRestingBody(box)) world_->QueryAABB(&query, box);
+    }
+}
+
+// Waking an awake body only restarts its count towards sleep, which Box2D restarted
+// itself in the last step for every body faster than its sleep limits. So the search
+// matters only where it may find one of the few others, whose shapes' boxes in the
+// broad phase were noted after the step: the pick-ups and shots moved every frame
+// through a crowd on the move then search nothing, and wake exactly what they did.
+// Whatever changes those boxes before the next step (a move, a shape made or lost)
+// wakes their body as well, which then needs no waking: a stale box costs a search.
+bool PhysicsWorld::MayReachRestingBody(const b2AABB& box) const {
+    if (!restingKnown_) return true;
+    for (const b2AABB& r : restingBoxes_)
+        if (b2TestOverlap(r, box)) return true;
+    return false;
+}
+
+void PhysicsWorld::NoteRestingBody(const b2Body& body) {
+    const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+    for (const b2Fixture* f = body.GetFixtureList(); f && restingKnown_; f = f->GetNext()) {
+        if (restingBoxes_.size() == RESTING_BOXES) {
+            restingKnown_ = false;  // a crowd at rest: searching is as cheap as noting
+            return;
+        }
+        FatBoxQuery query(broadPhase, *f);
+        broadPhase.Query(&query, f->GetAABB(0));
+        if (!query.found) restingKnown_ = false;
+        restingBoxes_.push_back(query.box);
+    }
 }
 
 // ---- colliders ----
@@ -286,7 +364,8 @@ void PhysicsWorld::Attach(Collider2D& c) {
         PhysicsBody& own = c.ownBody_;
         own.rigidbody = nullptr;
         own.object = go;
-        const Transform* t = go->GetTransform();
+        own.transform = go->GetTransform();
+        const Transform* t = own.transform;
         const Vector3 p = t->Position();
         const float r = t->Rotation();
         CreateBody(own, b2_staticBody, p.XY(), r * DEG2RAD);
@@ -403,8 +482,9 @@ void PhysicsWorld::SyncToWorld() {
     seenLayerEdits_ = GameObject::LayerEdits();
     scratch_.clear();
     for (size_t i = 0; i < bodies_.size(); ++i) {
+        FetchAhead(bodies_, i, false);
         PhysicsBody& b = *bodies_[i];
-        const Transform* t = b.object->GetTransform();
+        const Transform* t = b.transform;
         const Vector3 p = t->Position();
         const float r = t->Rotation();
         if (p.x != b.syncedPosition.x || p.y != b.syncedPosition.y || r != b.syncedRotation) {
@@ -438,15 +518,22 @@ void PhysicsWorld::SyncToWorld() {
 }
 
 void PhysicsWorld::SyncFromWorld() {
-    for (PhysicsBody* pb : bodies_) {
+    restingBoxes_.clear();
+    if (restingBoxes_.capacity() < RESTING_BOXES) restingBoxes_.reserve(RESTING_BOXES);
+    restingKnown_ = true;
+    for (size_t i = 0; i < bodies_.size(); ++i) {
+        FetchAhead(bodies_, i, true);
+        PhysicsBody* pb = bodies_[i];
         const b2Body* body = pb->body;
-        if (body->GetType() == b2_staticBody || !body->IsAwake()) continue;
+        if (body->GetType() == b2_staticBody) continue;
+        if (restingKnown_ && MayRest(*body)) NoteRestingBody(*body);
+        if (!body->IsAwake()) continue;
         const b2Vec2& p = body->GetPosition();
         const float a = body->GetAngle();
         const bool moved = p.x != pb->bodyPosition.x || p.y != pb->bodyPosition.y;
         const bool turned = a != pb->bodyAngle;
         if (!moved && !turned) continue;
-        Transform* t = pb->object->GetTransform();
+        Transform* t = pb->transform;
         if (moved) {
             t->SetPositionFromBody(Vector3(p.x, p.y, t->Position().z));
             pb->bodyPosition = {p.x, p.y};

@@ -105,6 +105,8 @@ private:
     void Attach(Collider2D& c);
     void Detach(Collider2D& c);
     void WakeAround(b2Body& body);
+    bool MayReachRestingBody(const b2AABB& box) const;
+    void NoteRestingBody(const b2Body& body);
     PhysicsBody* FindBodyFor(const Collider2D& c) const;
     // The body the collider belongs on now: the nearest one above, else its own.
     PhysicsBody* WantedBody(Collider2D& c) const;
@@ -113,6 +115,11 @@ private:
     Filter filter_;
     PhysicsSettings settings_;
     bool refilterAll_ = false;
+    // The broad-phase boxes of the shapes of bodies that were asleep or near rest after
+    // the last step, while they are known (and few).
+    static constexpr size_t RESTING_BOXES = 128;
+    std::vector<b2AABB> restingBoxes_;
+    bool restingKnown_ = false;
     std::vector<PhysicsBody*> bodies_;
     std::vector<Collider2D*> slots_;
     std::vector<int32_t> freeSlots_;

@@ -285,6 +285,58 @@ TEST_F(ContactEventTest, StaticColliderMovedByItsTransformReachesAndLeavesASleep
     EXPECT_EQ(Take(), Lines{"monster TX shot"});
 }
 
+// One sleeper among bodies kept awake still has to be woken by a shot moved onto it.
+TEST_F(ContactEventTest, StaticColliderMovedOntoTheOneSleepingBodyAmongAwakeOnesReachesIt) {
+    GameObject* monster = Place("monster", {0, 0});
+    Rigidbody2D* rb = AddBody(monster);
+    AddCircle(monster, 0.3f);
+    monster->AddComponent<ContactRecorder>();
+    GameObject* runner = Place("runner", {10, 0});
+    Rigidbody2D* moving = AddBody(runner, RigidbodyType2D::Kinematic);
+    AddCircle(runner, 0.3f);
+    moving->SetVelocity({1, 0});
+    GameObject* shot = Place("shot", {3, 0});
+    AddCircle(shot, 0.1f, true);
+    Step(60);
+    ASSERT_FALSE(rb->IsAwake());
+    ASSERT_TRUE(moving->IsAwake());
+    shot->GetTransform()->SetPosition({0.2f, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), Lines{"monster TE shot"});
+}
+
+// A shot moved every step keeps waking a body at rest near it, on a layer it cannot
+// touch even (so no contact does it): one under it, and one whose box in the broad
+// phase (the shape and a margin) it reaches, although the shapes are apart. One
+// farther off falls asleep.
+TEST_F(ContactEventTest, BodyAtRestNearAShotMovedEveryStepStaysAwakeWhileTheShotMayTouchIt) {
+    struct Case {
+        float shotX;
+        bool staysAwake;
+    };
+    for (const Case& c : {Case{0.1f, true}, Case{0.45f, true}, Case{1.0f, false}}) {
+        SCOPED_TRACE(c.shotX);
+        Application::Reset();
+        Physics2D::IgnoreLayerCollision(20, 21);
+        GameObject* monster = Place("monster", {0, 0});
+        monster->SetLayer(20);
+        Rigidbody2D* rb = AddBody(monster);
+        AddCircle(monster, 0.3f);
+        GameObject* shot = Place("shot", {c.shotX, 0});
+        shot->SetLayer(21);
+        AddCircle(shot, 0.1f, true);
+        bool awake = true;
+        for (int i = 0; i < 60; ++i) {
+            shot->GetTransform()->SetPosition({c.shotX + (i % 2 ? 0.01f : -0.01f), 0, 0});
+            Step();
+            awake = awake && rb->IsAwake();
+        }
+        EXPECT_EQ(awake, c.staysAwake);
+        Step(60);
+        EXPECT_FALSE(rb->IsAwake());
+    }
+}
+
 TEST_F(ContactEventTest, LayerMatrixDecidesWhichLayersTouch) {
     GameObject* a = Place("a", {0, 0});
     a->SetLayer(20);
