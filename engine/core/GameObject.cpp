@@ -100,6 +100,7 @@ std::unique_ptr<GameObject> GameObject::MakeDetached(std::string name) {
     std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
     auto t = std::make_unique<Transform>();
     t->gameObject_ = go.get();
+    t->transform_ = t.get();
     go->transform_ = t.get();
     go->components_.push_back(std::move(t));
     return go;
@@ -233,6 +234,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     // Added to an object being destroyed: it goes with it and gets no hooks.
     raw->destroyRequested_ = destroyRequested_;
     components_.push_back(std::move(c));

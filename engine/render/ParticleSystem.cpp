@@ -59,10 +59,15 @@ void ParticleSystem::SetMaxParticles(int n) {
 
 // Room for its content's most particles from the start: a pooled effect's first play
 // then allocates nothing either.
-void ParticleSystem::OnCreate() { particles_.reserve(static_cast<size_t>(maxParticles_)); }
+// Until it plays, its per-frame hook is paused: a crowd's death effects wait idle.
+void ParticleSystem::OnCreate() {
+    particles_.reserve(static_cast<size_t>(maxParticles_));
+    SetHookPaused(HOOK_UPDATE, !playing_);
+}
 
 void ParticleSystem::Play() {
     playing_ = true;
+    SetHookPaused(HOOK_UPDATE, false);
     emitting_ = true;
     clock_ = 0;
     emitDebt_ = 0;
@@ -75,6 +80,7 @@ void ParticleSystem::Stop(bool clear) {
     emitting_ = false;
     if (clear) Clear();
     if (particles_.empty()) playing_ = false;
+    if (!playing_) SetHookPaused(HOOK_UPDATE, true);
 }
 
 void ParticleSystem::Clear() { particles_.clear(); }
@@ -104,6 +110,7 @@ void ParticleSystem::OnDisable() {
     Renderer::OnDisable();
     particles_.clear();
     playing_ = emitting_ = false;
+    SetHookPaused(HOOK_UPDATE, true);
 }
 
 void ParticleSystem::OnUpdate() {
@@ -143,7 +150,10 @@ void ParticleSystem::OnUpdate() {
             }
         }
     }
-    if (!emitting_ && particles_.empty()) playing_ = false;
+    if (!emitting_ && particles_.empty()) {
+        playing_ = false;
+        SetHookPaused(HOOK_UPDATE, true);
+    }
 }
 
 Bounds ParticleSystem::GetBounds() const {
