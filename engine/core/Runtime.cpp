@@ -124,15 +124,27 @@ void Runtime::StartPending() {
 }
 
 namespace {
-constexpr size_t PREFETCH_AHEAD = 4;
-// The first lines of a component: its virtual table pointer, the engine's bookkeeping
-// and the fields a hook reads first.
-void Prefetch(const Component* c) {
-    const char* p = reinterpret_cast<const char*>(c);
-    __builtin_prefetch(p);
-    __builtin_prefetch(p + 64);
-    __builtin_prefetch(p + 128);
-    __builtin_prefetch(p + 192);
+// Components far ahead are asked for, and for those nearer, whose own lines have come
+// in by then, their transforms, which most hooks of a crowd read first.
+constexpr size_t PREFETCH_FAR = 8;
+constexpr size_t PREFETCH_NEAR = 4;
+constexpr int PREFETCH_COMPONENT_LINES = 6;  // a monster's fields and its kind's
+
+void PrefetchLines(const void* object, int first, int count) {
+    const char* p = static_cast<const char*>(object);
+    for (int i = first; i < first + count; ++i) __builtin_prefetch(p + 64 * i);
+}
+
+void PrefetchAhead(const HookEntry* items, size_t i, size_t n) {
+    if (i + PREFETCH_FAR < n) {
+        const HookEntry& far = items[i + PREFETCH_FAR];
+        if (far.c && !far.paused) PrefetchLines(far.c, 0, PREFETCH_COMPONENT_LINES);
+    }
+    if (i + PREFETCH_NEAR < n) {
+        const HookEntry& near = items[i + PREFETCH_NEAR];
+        if (near.c && !near.paused)
+            if (const Transform* t = near.c->GetTransform()) PrefetchLines(t, 1, 2);
+    }
 }
 
 void Compact(HookList& list, int k) {
@@ -155,11 +167,8 @@ void RunList(int k, const char* hook, Call&& call) {
     const size_t n = list.items.size();
     for (size_t i = 0; i < n; ++i) {
         // The components of a crowd lie apart in memory and each is reached once a
-        // frame: asking for one a few places ahead hides most of the wait for it.
-        if (i + PREFETCH_AHEAD < n) {
-            const HookEntry& ahead = list.items[i + PREFETCH_AHEAD];
-            if (ahead.c && !ahead.paused) Prefetch(ahead.c);
-        }
+        // frame: asking for them a few places ahead hides most of the wait.
+        PrefetchAhead(list.items.data(), i, n);
         const HookEntry& e = list.items[i];
         if (!e.c || e.paused) continue;
         Component* c = e.c;

@@ -39,7 +39,9 @@ Vector3 Inverse(const Affine& m, Vector3 p) {
 
 Affine Local(Vector3 p, float degrees, Vector3 s) {
     const float r = degrees * DEG2RAD;
-    const float cs = std::cos(r), sn = std::sin(r);
+    // Most objects never turn: their cosine and sine are exact without the library
+    // (the sine of -0 is -0, as r itself).
+    const float cs = r == 0 ? 1.0f : std::cos(r), sn = r == 0 ? r : std::sin(r);
     Affine m;
     m.a = cs * s.x;
     m.b = sn * s.x;
