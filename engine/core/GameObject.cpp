@@ -109,6 +109,7 @@ std::unique_ptr<GameObject> GameObject::MakeDetached(std::string name) {
 void GameObject::AdoptDetached(std::unique_ptr<GameObject> child) {
     child->transform_->MarkDirty();
     child->parent_ = this;
+    child->transform_->parent_ = transform_;
     child->transform_->CountPoseEdit();
     child->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
@@ -121,6 +122,7 @@ GameObject* GameObject::Place(std::unique_ptr<GameObject> detached, Transform* p
     if (parent) {
         GameObject* p = parent->GetGameObject();
         raw->parent_ = p;
+        raw->transform_->parent_ = p->transform_;
         raw->transform_->CountPoseEdit();
         raw->SetSceneRecursive(p->scene_);
         p->children_.push_back(std::move(detached));
@@ -128,6 +130,7 @@ GameObject* GameObject::Place(std::unique_ptr<GameObject> detached, Transform* p
     } else {
         Scene& s = SceneManager::ActiveScene();
         raw->parent_ = nullptr;
+        raw->transform_->parent_ = nullptr;
         raw->SetSceneRecursive(&s);
         s.AddRoot(std::move(detached));
     }

@@ -55,11 +55,6 @@ Affine Local(Vector3 p, float degrees, Vector3 s) {
 }
 }  // namespace
 
-Transform* Transform::Parent() const {
-    GameObject* p = GetGameObject()->Parent();
-    return p ? p->GetTransform() : nullptr;
-}
-
 void Transform::MarkDirty() {
     dirty_ = true;
     if (subtreeDirty_) return;
@@ -158,12 +153,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     ++reparentCount_;
     if (newParent) {
         go->parent_ = newParent;
+        parent_ = newParent->transform_;
         go->SetSceneRecursive(newParent->scene_);
         newParent->children_.push_back(std::move(owned));
         ++newParent->childEdits_;
     } else {
         Scene* scene = go->scene_ ? go->scene_ : &SceneManager::ActiveScene();
         go->parent_ = nullptr;
+        parent_ = nullptr;
         go->SetSceneRecursive(scene);
         scene->AddRoot(std::move(owned));
     }
