@@ -126,8 +126,8 @@ void Runtime::StartPending() {
 namespace {
 // Components far ahead are asked for, and for those nearer, whose own lines have come
 // in by then, their transforms, which most hooks of a crowd read first.
-constexpr size_t PREFETCH_FAR = 8;
-constexpr size_t PREFETCH_NEAR = 4;
+constexpr size_t PREFETCH_FAR = 16;
+constexpr size_t PREFETCH_NEAR = 8;
 constexpr int PREFETCH_COMPONENT_LINES = 6;  // a monster's fields and its kind's
 
 void PrefetchLines(const void* object, int first, int count) {
