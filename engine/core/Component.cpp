@@ -16,8 +16,6 @@ Component::~Component() {
     Scheduler::StopAllOf(this);
 }
 
-Transform* Component::GetTransform() const { return gameObject_ ? gameObject_->GetTransform() : nullptr; }
-
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

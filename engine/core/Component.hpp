@@ -28,7 +28,9 @@ public:
     Component& operator=(const Component&) = delete;
 
     GameObject* GetGameObject() const { return gameObject_; }
-    Transform* GetTransform() const;
+    // Kept with the component: hooks of a crowd read it every frame, and the object's
+    // transform never changes.
+    Transform* GetTransform() const { return transform_; }
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
@@ -92,6 +94,11 @@ protected:
     // For the engine's own components that never take contact hooks (the transform,
     // bodies and colliders); called by their constructors.
     void TakeNoContactHooks() { contactHooks_ = 0; }
+    // A paused hook is passed over without reaching the component, which keeps its
+    // place in the hook's order: for components that idle most of their life (an
+    // effect waiting to play), so that a crowd of them costs the loop nothing. The
+    // component resumes it before it has work again.
+    void SetHookPaused(Hook hook, bool paused);
 
 public:
     // The contact hooks this component may still take (ContactHook bits).
@@ -106,12 +113,14 @@ private:
     friend class ObjectRef;
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // its object's, set with gameObject_
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
     bool running_ = false;  // OnEnable ran without its OnDisable
     bool destroyRequested_ = false;
     uint8_t hooks_ = HOOK_UPDATE | HOOK_PHYSICS | HOOK_LATE;
+    uint8_t pausedHooks_ = 0;  // Hook bits
     uint8_t contactHooks_ = CONTACT_ALL;
     void DropContactHook(uint8_t hook);
     int32_t hookSlot_[3] = {-1, -1, -1};

@@ -100,6 +100,7 @@ std::unique_ptr<GameObject> GameObject::MakeDetached(std::string name) {
     std::unique_ptr<GameObject> go(new GameObject(std::move(name)));
     auto t = std::make_unique<Transform>();
     t->gameObject_ = go.get();
+    t->transform_ = t.get();
     go->transform_ = t.get();
     go->components_.push_back(std::move(t));
     return go;
@@ -108,6 +109,7 @@ std::unique_ptr<GameObject> GameObject::MakeDetached(std::string name) {
 void GameObject::AdoptDetached(std::unique_ptr<GameObject> child) {
     child->transform_->MarkDirty();
     child->parent_ = this;
+    child->transform_->parent_ = transform_;
     child->transform_->CountPoseEdit();
     child->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
@@ -120,6 +122,7 @@ GameObject* GameObject::Place(std::unique_ptr<GameObject> detached, Transform* p
     if (parent) {
         GameObject* p = parent->GetGameObject();
         raw->parent_ = p;
+        raw->transform_->parent_ = p->transform_;
         raw->transform_->CountPoseEdit();
         raw->SetSceneRecursive(p->scene_);
         p->children_.push_back(std::move(detached));
@@ -127,6 +130,7 @@ GameObject* GameObject::Place(std::unique_ptr<GameObject> detached, Transform* p
     } else {
         Scene& s = SceneManager::ActiveScene();
         raw->parent_ = nullptr;
+        raw->transform_->parent_ = nullptr;
         raw->SetSceneRecursive(&s);
         s.AddRoot(std::move(detached));
     }
@@ -233,6 +237,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     // Added to an object being destroyed: it goes with it and gets no hooks.
     raw->destroyRequested_ = destroyRequested_;
     components_.push_back(std::move(c));

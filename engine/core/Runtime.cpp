@@ -14,8 +14,15 @@
 namespace engine {
 namespace {
 
+// A component's place in a hook's order; paused is kept here as well as in the
+// component, so that the loop passes over it without reading the component.
+struct HookEntry {
+    Component* c;
+    bool paused;
+};
+
 struct HookList {
-    std::vector<Component*> items;
+    std::vector<HookEntry> items;
     size_t holes = 0;
 };
 
@@ -73,7 +80,7 @@ void Runtime::Forget(Component* c) {
     auto& r = R();
     for (int k = 0; k < 3; ++k) {
         if (c->hookSlot_[k] >= 0) {
-            r.lists[k].items[static_cast<size_t>(c->hookSlot_[k])] = nullptr;
+            r.lists[k].items[static_cast<size_t>(c->hookSlot_[k])].c = nullptr;
             ++r.lists[k].holes;
             c->hookSlot_[k] = -1;
         }
@@ -109,7 +116,7 @@ void Runtime::StartPending() {
         for (int k = 0; k < 3; ++k) {
             if ((c->hooks_ & (1 << k)) && c->hookSlot_[k] < 0) {
                 c->hookSlot_[k] = static_cast<int32_t>(r.lists[k].items.size());
-                r.lists[k].items.push_back(c);
+                r.lists[k].items.push_back({c, (c->pausedHooks_ & (1 << k)) != 0});
             }
         }
     }
@@ -117,13 +124,36 @@ void Runtime::StartPending() {
 }
 
 namespace {
+// Components far ahead are asked for, and for those nearer, whose own lines have come
+// in by then, their transforms, which most hooks of a crowd read first.
+constexpr size_t PREFETCH_FAR = 16;
+constexpr size_t PREFETCH_NEAR = 8;
+constexpr int PREFETCH_COMPONENT_LINES = 6;  // a monster's fields and its kind's
+
+void PrefetchLines(const void* object, int first, int count) {
+    const char* p = static_cast<const char*>(object);
+    for (int i = first; i < first + count; ++i) __builtin_prefetch(p + 64 * i);
+}
+
+void PrefetchAhead(const HookEntry* items, size_t i, size_t n) {
+    if (i + PREFETCH_FAR < n) {
+        const HookEntry& far = items[i + PREFETCH_FAR];
+        if (far.c && !far.paused) PrefetchLines(far.c, 0, PREFETCH_COMPONENT_LINES);
+    }
+    if (i + PREFETCH_NEAR < n) {
+        const HookEntry& near = items[i + PREFETCH_NEAR];
+        if (near.c && !near.paused)
+            if (const Transform* t = near.c->GetTransform()) PrefetchLines(t, 1, 2);
+    }
+}
+
 void Compact(HookList& list, int k) {
     if (list.holes == 0 || list.holes * 4 < list.items.size()) return;
     size_t out = 0;
-    for (Component* c : list.items) {
-        if (!c) continue;
-        RuntimeAccess::Slot(c, k) = static_cast<int32_t>(out);
-        list.items[out++] = c;
+    for (const HookEntry& e : list.items) {
+        if (!e.c) continue;
+        RuntimeAccess::Slot(e.c, k) = static_cast<int32_t>(out);
+        list.items[out++] = e;
     }
     list.items.resize(out);
     list.holes = 0;
@@ -136,8 +166,12 @@ void RunList(int k, const char* hook, Call&& call) {
     ++r.iterating[k];
     const size_t n = list.items.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = list.items[i];
-        if (!c) continue;
+        // The components of a crowd lie apart in memory and each is reached once a
+        // frame: asking for them a few places ahead hides most of the wait.
+        PrefetchAhead(list.items.data(), i, n);
+        const HookEntry& e = list.items[i];
+        if (!e.c || e.paused) continue;
+        Component* c = e.c;
         CallHook(c, hook, [&] { call(c); });
     }
     --r.iterating[k];
@@ -146,6 +180,15 @@ void RunList(int k, const char* hook, Call&& call) {
 }  // namespace
 
 int32_t& RuntimeAccess::Slot(Component* c, int k) { return c->hookSlot_[k]; }
+
+void Component::SetHookPaused(Hook hook, bool paused) {
+    const uint8_t was = pausedHooks_;
+    if (paused) pausedHooks_ |= hook;
+    else pausedHooks_ &= static_cast<uint8_t>(~hook);
+    if (pausedHooks_ == was) return;
+    for (int k = 0; k < 3; ++k)
+        if ((hook & (1 << k)) && hookSlot_[k] >= 0) R().lists[k].items[static_cast<size_t>(hookSlot_[k])].paused = paused;
+}
 
 // The base hooks clear their bit; the loop then drops the component from that list.
 void Component::OnUpdate() { hooks_ &= static_cast<uint8_t>(~HOOK_UPDATE); }
@@ -157,7 +200,7 @@ void DropIfNoHook(Component* c, uint8_t hooks, int k) {
     if (!(hooks & (1 << k))) {
         int32_t& slot = RuntimeAccess::Slot(c, k);
         if (slot >= 0) {
-            R().lists[k].items[static_cast<size_t>(slot)] = nullptr;
+            R().lists[k].items[static_cast<size_t>(slot)].c = nullptr;
             ++R().lists[k].holes;
             slot = -1;
         }
@@ -313,8 +356,8 @@ void Runtime::ProcessDestroyQueue() {
 
 size_t Runtime::UpdateCount() {
     size_t n = 0;
-    for (Component* c : R().lists[0].items)
-        if (c) ++n;
+    for (const HookEntry& e : R().lists[0].items)
+        if (e.c) ++n;
     return n;
 }
 

@@ -39,7 +39,9 @@ Vector3 Inverse(const Affine& m, Vector3 p) {
 
 Affine Local(Vector3 p, float degrees, Vector3 s) {
     const float r = degrees * DEG2RAD;
-    const float cs = std::cos(r), sn = std::sin(r);
+    // Most objects never turn: their cosine and sine are exact without the library
+    // (the sine of -0 is -0, as r itself).
+    const float cs = r == 0 ? 1.0f : std::cos(r), sn = r == 0 ? r : std::sin(r);
     Affine m;
     m.a = cs * s.x;
     m.b = sn * s.x;
@@ -52,11 +54,6 @@ Affine Local(Vector3 p, float degrees, Vector3 s) {
     return m;
 }
 }  // namespace
-
-Transform* Transform::Parent() const {
-    GameObject* p = GetGameObject()->Parent();
-    return p ? p->GetTransform() : nullptr;
-}
 
 void Transform::MarkDirty() {
     dirty_ = true;
@@ -156,12 +153,14 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     ++reparentCount_;
     if (newParent) {
         go->parent_ = newParent;
+        parent_ = newParent->transform_;
         go->SetSceneRecursive(newParent->scene_);
         newParent->children_.push_back(std::move(owned));
         ++newParent->childEdits_;
     } else {
         Scene* scene = go->scene_ ? go->scene_ : &SceneManager::ActiveScene();
         go->parent_ = nullptr;
+        parent_ = nullptr;
         go->SetSceneRecursive(scene);
         scene->AddRoot(std::move(owned));
     }

@@ -68,7 +68,7 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector2 TransformDirection(Vector2 local) const;
 
-    Transform* Parent() const;
+    Transform* Parent() const { return parent_; }
     // Moves the object under another parent (nullptr: a root of its scene). With
     // worldPositionStays the world position, rotation and scale are kept.
     void SetParent(Transform* parent, bool worldPositionStays = true);
@@ -104,6 +104,9 @@ private:
     float WorkOutRotation() const;
     Vector3 WorkOutScale() const;
 
+    // The parent object's transform, kept with every change of the object's parent:
+    // each world pose read or written below a pooled object's parent asks for it.
+    Transform* parent_ = nullptr;
     Vector3 localPosition_{};
     float localRotation_ = 0;
     Vector3 localScale_{1, 1, 1};

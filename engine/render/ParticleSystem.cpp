@@ -62,10 +62,15 @@ void ParticleSystem::SetMaxParticles(int n) {
 
 // Room for its content's most particles from the start: a pooled effect's first play
 // then allocates nothing either.
-void ParticleSystem::OnCreate() { particles_.reserve(static_cast<size_t>(maxParticles_)); }
+// Until it plays, its per-frame hook is paused: a crowd's death effects wait idle.
+void ParticleSystem::OnCreate() {
+    particles_.reserve(static_cast<size_t>(maxParticles_));
+    SetHookPaused(HOOK_UPDATE, !playing_);
+}
 
 void ParticleSystem::Play() {
     playing_ = true;
+    SetHookPaused(HOOK_UPDATE, false);
     emitting_ = true;
     clock_ = 0;
     emitDebt_ = 0;
@@ -78,6 +83,7 @@ void ParticleSystem::Stop(bool clear) {
     emitting_ = false;
     if (clear) Clear();
     if (particles_.empty()) playing_ = false;
+    if (!playing_) SetHookPaused(HOOK_UPDATE, true);
 }
 
 void ParticleSystem::Clear() { particles_.clear(); }
@@ -107,6 +113,7 @@ void ParticleSystem::OnDisable() {
     Renderer::OnDisable();
     particles_.clear();
     playing_ = emitting_ = false;
+    SetHookPaused(HOOK_UPDATE, true);
 }
 
 void ParticleSystem::OnUpdate() {
@@ -146,7 +153,10 @@ void ParticleSystem::OnUpdate() {
             }
         }
     }
-    if (!emitting_ && particles_.empty()) playing_ = false;
+    if (!emitting_ && particles_.empty()) {
+        playing_ = false;
+        SetHookPaused(HOOK_UPDATE, true);
+    }
 }
 
 Bounds ParticleSystem::GetBounds() const {

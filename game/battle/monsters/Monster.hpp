@@ -116,6 +116,22 @@ protected:
     engine::Routine HitAnimation();
     void SetSpriteMaterial(engine::Material* material);
 
+    // What the per-step and per-frame hooks read comes first, together with the
+    // grid's entry below, so that a crowd's hooks touch few lines of each monster.
+    Character* playerCharacter = nullptr;
+    engine::Rigidbody2D* rb = nullptr;
+    MonsterBlueprint* monsterBlueprint = nullptr;
+    EntityManager* entityManager = nullptr;
+    engine::SpriteRenderer* monsterSpriteRenderer = nullptr;
+    bool alive = true;
+    float currentHealth = 0;
+
+private:
+    CellSlotMap listIndexByCellIndex;
+    int32_t queryID = -1;
+    engine::Vector2 gridSize;  // the legs' box, measured at Setup
+
+protected:
     engine::Material* defaultMaterial = nullptr;
     engine::Material* whiteMaterial = nullptr;
     engine::ParticleSystem* deathParticles = nullptr;
@@ -123,25 +139,15 @@ protected:
     engine::BoxCollider2D* monsterHitbox = nullptr;
     engine::CircleCollider2D* monsterLegsCollider = nullptr;
     int32_t monsterIndex = -1;
-    MonsterBlueprint* monsterBlueprint = nullptr;
     SpriteAnimator* monsterSpriteAnimator = nullptr;
-    engine::SpriteRenderer* monsterSpriteRenderer = nullptr;
     ZPositioner* zPositioner = nullptr;
-    float currentHealth = 0;
-    EntityManager* entityManager = nullptr;
-    Character* playerCharacter = nullptr;
-    engine::Rigidbody2D* rb = nullptr;
     engine::RoutineHandle hitAnimationCoroutine;
-    bool alive = true;
     engine::Transform* centerTransform = nullptr;
 
 private:
     static constexpr size_t KILLED_LISTENERS_RESERVED = 4;
     engine::Event<Monster*> onKilled;
     engine::Event<Monster*, float> onDamaged;
-    CellSlotMap listIndexByCellIndex;
-    int32_t queryID = -1;
-    engine::Vector2 gridSize;  // the legs' box, measured at Setup
 };
 
 }  // namespace Nocthar

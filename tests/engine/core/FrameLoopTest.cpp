@@ -232,3 +232,70 @@ TEST_F(FrameLoopTest, ExceptionInHookIsLoggedAndTheLoopGoesOn) {
     EXPECT_EQ(CountOf("r:update"), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "OnUpdate of 't' threw: boom"));
 }
+
+namespace {
+// Pauses or resumes its own per-frame and late hooks, or another's from its update.
+struct Pausable : Component {
+    std::string tag;
+    Pausable* target = nullptr;  // resumed from this one's update when set
+    void Pause(bool paused) {
+        SetHookPaused(HOOK_UPDATE, paused);
+        SetHookPaused(HOOK_LATE, paused);
+    }
+    void OnUpdate() override {
+        trace.push_back(tag + ":update");
+        if (target) target->Pause(false);
+    }
+    void OnLateUpdate() override { trace.push_back(tag + ":late"); }
+};
+}  // namespace
+
+TEST_F(FrameLoopTest, PausedHookIsPassedOverAndResumesInItsPlace) {
+    auto make = [](const char* tag) {
+        auto* p = GameObject::Create(tag)->AddComponent<Pausable>();
+        p->tag = tag;
+        return p;
+    };
+    // Paused before its first frame, while still waiting for its start.
+    Pausable* a = make("a");
+    Pausable* b = make("b");
+    Pausable* c = make("c");
+    b->Pause(true);
+    Frame(0.0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:update", "c:update", "a:late", "c:late"}));
+    // Resumed, it runs where it stood, not after the others; paused again, it is
+    // passed over again.
+    b->Pause(false);
+    trace.clear();
+    Frame(0.0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:update", "b:update", "c:update", "a:late", "b:late", "c:late"}));
+    b->Pause(true);
+    trace.clear();
+    Frame(0.0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:update", "c:update", "a:late", "c:late"}));
+    // Resumed by one before it in the same loop, it runs in that frame's loop; by one
+    // after it, from the next frame.
+    a->target = b;
+    trace.clear();
+    Frame(0.0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:update", "b:update", "c:update", "a:late", "b:late", "c:late"}));
+    a->target = nullptr;
+    c->target = b;
+    b->Pause(true);
+    trace.clear();
+    Frame(0.0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:update", "c:update", "a:late", "b:late", "c:late"}));
+    // A pause lasts through a switch off and on; the component then queues anew.
+    c->target = nullptr;
+    b->Pause(true);
+    b->GetGameObject()->SetActive(false);
+    b->GetGameObject()->SetActive(true);
+    Frame(0.0);
+    trace.clear();
+    Frame(0.0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:update", "c:update", "a:late", "c:late"}));
+    b->Pause(false);
+    trace.clear();
+    Frame(0.0);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a:update", "c:update", "b:update", "a:late", "c:late", "b:late"}));
+}

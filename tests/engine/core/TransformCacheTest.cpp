@@ -43,6 +43,8 @@ Pose Walk(const Transform* t) {
 void ExpectMatches(const std::vector<GameObject*>& all, int step) {
     for (GameObject* go : all) {
         const Transform* t = go->GetTransform();
+        // The transform's own link to its parent follows every move of the object.
+        ASSERT_EQ(t->Parent(), go->Parent() ? go->Parent()->GetTransform() : nullptr) << go->Name() << " at step " << step;
         const Pose want = Walk(t);
         const Vector3 got = t->Position();
         const float tol = 1e-3f * (1 + std::fabs(want.position.x) + std::fabs(want.position.y));

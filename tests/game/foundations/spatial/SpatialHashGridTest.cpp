@@ -346,3 +346,35 @@ TEST(SpatialHashGridTest, ACrowdWithinTheReservedCountNeverGrowsACell) {
     for (int i = 0; i < 16; ++i) EXPECT_GE(g.CellClients(i).capacity(), CROWD) << "cell " << i;
     ExpectConsistent(g, filed);
 }
+
+// A box over more cells than the map keeps inline, shrinking and growing again as it
+// moves, keeps its entries in filing order and stays consistent with the cells, for
+// itself and for the clients whose slots its removals move.
+TEST(SpatialHashGridTest, ClientsOverManyCellsStayFiledAsTheyGrowAndShrink) {
+    auto g = TenByTen();
+    TestClient small({1, 1}), wide({5, 3}, {5, 3}), other({4, 2}, {3, 3});
+    for (TestClient* t : {&small, &other, &wide}) g.InsertClient(t);
+    // Columns 1 to 3, rows 0 and 1: six cells, the first shared with the other client.
+    ASSERT_EQ(wide.map.Count(), 6);
+    EXPECT_EQ(Entries(wide).front(), (CellSlotMap::Entry{g.CellToIndex(1, 0), 1}));
+    EXPECT_EQ(Entries(wide).back().first, g.CellToIndex(3, 1));
+    ExpectConsistent(g, {&small, &other, &wide});
+    struct Step {
+        Vector2 position, size;
+        int cells;
+    };
+    for (const Step s : {Step{{9, 9}, {0.5f, 0.5f}, 1}, Step{{5, 5}, {9, 9}, 16}, Step{{10.5f, 10.5f}, {0.5f, 0.5f}, 1},
+                         Step{{5, 5.5f}, {5, 0.5f}, 3}}) {
+        wide.position = s.position;
+        wide.size = s.size;
+        g.UpdateClient(&wide);
+        EXPECT_EQ(wide.map.Count(), s.cells) << s.position.x;
+        ExpectConsistent(g, {&small, &other, &wide});
+    }
+    g.RemoveClient(&other);
+    ExpectConsistent(g, {&small, &wide});
+    // A copy holds the same entries in the same order.
+    CellSlotMap copy;
+    copy = wide.map;
+    EXPECT_EQ((std::vector<CellSlotMap::Entry>{copy.begin(), copy.end()}), Entries(wide));
+}
