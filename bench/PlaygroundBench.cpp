@@ -41,6 +41,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 #include <box2d/box2d.h>
@@ -213,7 +214,11 @@ private:
 // pick-ups, shots, throws and boomerangs in flight and the static bodies, with their
 // shapes, masses, drags and speeds, and the layers' matrix as category and mask bits.
 // The monsters chase and the character moves as in BareWorld; everything else keeps
-// its speed. This is the same world the engine steps, without the engine.
+// its speed. The static and kinematic bodies the game moves by code (pick-ups hopping
+// and flying, shots) move in the copy too, to where the engine's world has them before
+// each of its steps: bare Box2D would have to be told the same moves, and each one
+// makes its next step look for new pairs. This is the same world the engine steps,
+// without the engine.
 class CopyWorld {
 public:
     CopyWorld() : world_(b2Vec2(0, 0)) {
@@ -228,7 +233,9 @@ public:
             b = next;
         }
         chasers_.clear();
+        moved_.clear();
         player_ = nullptr;
+        from_ = &from;
         for (b2Body* e = from.GetBodyList(); e; e = e->GetNext()) {
             b2BodyDef def;
             def.type = e->GetType();
@@ -267,6 +274,23 @@ public:
             const engine::GameObject* o = pb ? pb->object : nullptr;
             if (o && o->GetComponent<Nocthar::Monster>()) chasers_.push_back(b);
             if (o && o->GetComponent<Nocthar::MainCharacter>()) player_ = b;
+            if (def.type != b2_dynamicBody) moved_.emplace(e, b);
+        }
+    }
+    // Called after an engine frame, with its step done: the engine's static and
+    // kinematic bodies stand where the game had put them for that step. A body the
+    // engine made later at a freed body's address moves that body's copy: a moved
+    // static all the same, so the work is of the same kind.
+    void FollowMoves() {
+        for (b2Body* e = from_ ? from_->GetBodyList() : nullptr; e; e = e->GetNext()) {
+            if (e->GetType() == b2_dynamicBody) continue;
+            const auto it = moved_.find(e);
+            if (it == moved_.end()) continue;
+            b2Body* b = it->second;
+            if (b->GetType() != e->GetType()) continue;
+            const b2Vec2 p = e->GetPosition();
+            const float a = e->GetAngle();
+            if (p.x != b->GetPosition().x || p.y != b->GetPosition().y || a != b->GetAngle()) b->SetTransform(p, a);
         }
     }
     void Step() {
@@ -292,6 +316,9 @@ private:
     b2World world_;
     std::array<uint32_t, 32> masks_{};
     std::vector<b2Body*> chasers_;
+    // The engine's static and kinematic bodies at the last mirroring, with their copies.
+    std::unordered_map<const b2Body*, b2Body*> moved_;
+    const b2World* from_ = nullptr;
     b2Body* player_ = nullptr;
     int step_ = 0;
 };
@@ -355,8 +382,10 @@ Result Run(int monsters) {
             allocations += bench::AllocationCount() - before;
             if (bench::PlaygroundScenario::Paused()) ++paused;
             engineMs.push_back(b - a);
-            // The copy's step where the engine's next one would come: after a frame.
+            // The copy's step where the engine's next one would come: after a frame,
+            // with the game's moves of that frame, whose cost counts.
             const double c = CpuMs();
+            copy.FollowMoves();
             copy.Step();
             copyMs.push_back(CpuMs() - c);
             const engine::PhysicsStepTimes& t = physics.LastStepTimes();
