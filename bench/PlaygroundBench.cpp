@@ -282,7 +282,7 @@ public:
     // engine made later at a freed body's address moves that body's copy: a moved
     // static all the same, so the work is of the same kind.
     void FollowMoves() {
-        for (b2Body* e = from_ ? from_->GetBodyList() : nullptr; e; e = e->GetNext()) {
+        for (const b2Body* e = from_ ? from_->GetBodyList() : nullptr; e; e = e->GetNext()) {
             if (e->GetType() == b2_dynamicBody) continue;
             const auto it = moved_.find(e);
             if (it == moved_.end()) continue;
