@@ -2,6 +2,7 @@
 
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/HorizontalLayoutGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -12,6 +13,7 @@
 #include "game/battle/InfiniteBackground.hpp"
 #include "game/battle/MainCharacter.hpp"
 #include "game/battle/pickups/Inventory.hpp"
+#include "game/battle/pickups/InventorySlot.hpp"
 #include "game/run/GameTimer.hpp"
 #include "game/run/PointBar.hpp"
 #include "game/run/StatsManager.hpp"
@@ -69,6 +71,24 @@ BattleSceneParts BattleSceneParts::Build(const char* sceneName) {
             if (auto* sprite = flash->GetComponent<engine::SpriteRenderer>()) sprite->SetEnabled(false);
         }
     return p;
+}
+
+std::vector<std::unique_ptr<engine::InputAction>> BattleSceneParts::BindInventory(Inventory* inventory) {
+    std::vector<std::unique_ptr<engine::InputAction>> actions;
+    if (!inventory) return actions;
+    const auto& slots = inventory->InventorySlots();
+    for (size_t i = 0; i < slots.size() && i < 9; ++i) {
+        InventorySlot* slot = slots[i];
+        if (!slot) continue;
+        if (auto* button = slot->GetComponent<engine::Button>()) button->OnClick().Add(slot, &InventorySlot::UseItem);
+        const std::string key(1, static_cast<char>('1' + i));
+        auto action = std::make_unique<engine::InputAction>("UseItem" + key, engine::InputActionType::Button);
+        action->AddBinding("<Keyboard>/" + key);
+        action->started.Add(slot, &InventorySlot::UseItemByButton);
+        action->Enable();
+        actions.push_back(std::move(action));
+    }
+    return actions;
 }
 
 }  // namespace Nocthar

@@ -2,13 +2,9 @@
 
 #include "engine/core/ComponentRegistry.hpp"
 #include "engine/core/Transform.hpp"
-#include <string>
-
 #include "engine/input/Input.hpp"
-#include "engine/ui/Button.hpp"
 #include "game/battle/Character.hpp"
-#include "game/battle/pickups/Inventory.hpp"
-#include "game/battle/pickups/InventorySlot.hpp"
+#include "game/scenes/BattleSceneParts.hpp"
 
 namespace Nocthar {
 
@@ -25,22 +21,7 @@ engine::Vector2 GameSceneControls::ReadMoveInput() {
     return v.SqrMagnitude() > 1 ? v.Normalized() : v;
 }
 
-void GameSceneControls::OnStart() {
-    if (!inventory) return;
-    const auto& slots = inventory->InventorySlots();
-    for (size_t i = 0; i < slots.size() && i < 9; ++i) {
-        InventorySlot* slot = slots[i];
-        if (!slot) continue;
-        if (auto* button = slot->GetComponent<engine::Button>()) button->OnClick().Add(slot, &InventorySlot::UseItem);
-        // The key only while the field runs: in the level-up dialog the same keys pick cards.
-        const std::string key(1, static_cast<char>('1' + i));
-        auto action = std::make_unique<engine::InputAction>("UseItem" + key, engine::InputActionType::Button);
-        action->AddBinding("<Keyboard>/" + key);
-        action->started.Add(slot, &InventorySlot::UseItemByButton);
-        action->Enable();
-        itemActions.push_back(std::move(action));
-    }
-}
+void GameSceneControls::OnStart() { itemActions = BattleSceneParts::BindInventory(inventory); }
 
 void GameSceneControls::OnUpdate() {
     if (character) character->Move(ReadMoveInput());

@@ -21,7 +21,6 @@
 #include "game/abilities/weapons/MeleeAbility.hpp"
 #include "game/abilities/weapons/ProjectileAbility.hpp"
 #include "game/abilities/weapons/ThrowableAbility.hpp"
-#include "engine/ui/Button.hpp"
 #include "game/battle/Character.hpp"
 #include "game/battle/EntityManager.hpp"
 #include "game/battle/InfiniteBackground.hpp"
@@ -34,6 +33,7 @@
 #include "game/foundations/spatial/SpatialHashGrid.hpp"
 #include "game/run/GameTimer.hpp"
 #include "game/run/StatsManager.hpp"
+#include "game/scenes/BattleSceneParts.hpp"
 
 using engine::Vector2;
 
@@ -63,7 +63,7 @@ void PlaygroundDirector::Begin(LevelBlueprint* levelBlueprint, EntityManager* ma
     }
     if (abilitySelectionDialog) abilitySelectionDialog->Init(abilityManager, entityManager, character);
     if (entityManager && level) entityManager->SpawnGemsAroundPlayer(level->initialExpGemCount, level->initialExpGemType);
-    BindInventory();
+    itemActions = BattleSceneParts::BindInventory(inventory);
     lyingLoot.reserve(16);
     spawnedByGroup.assign(level ? level->monsters.size() : 0, 0);
     livingByGroup.reserve(spawnedByGroup.size());
@@ -236,23 +236,6 @@ void PlaygroundDirector::Strike() {
     if (!struck.empty()) {
         ++strikes;
         if (hitSound) engine::AudioSource::PlayClipAtPoint(hitSound, {p, 0}, 0.3f);
-    }
-}
-
-// Each slot's button and a key, 1 for the first slot and so on.
-void PlaygroundDirector::BindInventory() {
-    if (!inventory) return;
-    const auto& slots = inventory->InventorySlots();
-    for (size_t i = 0; i < slots.size() && i < 9; ++i) {
-        InventorySlot* slot = slots[i];
-        if (!slot) continue;
-        if (auto* button = slot->GetComponent<engine::Button>()) button->OnClick().Add(slot, &InventorySlot::UseItem);
-        const std::string key(1, static_cast<char>('1' + i));
-        auto action = std::make_unique<engine::InputAction>("UseItem" + key, engine::InputActionType::Button);
-        action->AddBinding("<Keyboard>/" + key);
-        action->started.Add(slot, &InventorySlot::UseItemByButton);
-        action->Enable();
-        itemActions.push_back(std::move(action));
     }
 }
 

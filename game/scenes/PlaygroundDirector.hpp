@@ -108,7 +108,6 @@ private:
     void Strike();
     void ScriptedLevelUps();
     size_t ScriptedPick(const std::vector<Ability*>& offer) const;
-    void BindInventory();
     void DropCoin();
     void DropLoot();
     void SpawnChest();
