@@ -94,6 +94,15 @@ protected:
         }
         return player;
     }
+
+    // A Normal run under the scripted player, one frame in.
+    RunAutoplay* StartNormalRun() {
+        CrossSceneData::SetPlayMode("Normal");
+        RunAutoplay::SetEnabled(true);
+        if (!engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX)) return nullptr;
+        Frame(FRAME);
+        return engine::SceneManager::FindObjectOfType<RunAutoplay>();
+    }
 };
 
 TEST_F(RunAutoplayTest, PlaysThroughTheDialogToTheResultScreenAndReportsIt) {
@@ -144,11 +153,7 @@ TEST_F(RunAutoplayTest, ARunRepeatsExactlyAfterAReset) {
 }
 
 TEST_F(RunAutoplayTest, SteersAwayFromACrowdAndUpToALoneMonster) {
-    CrossSceneData::SetPlayMode("Normal");
-    RunAutoplay::SetEnabled(true);
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX));
-    Frame(FRAME);
-    auto* player = engine::SceneManager::FindObjectOfType<RunAutoplay>();
+    RunAutoplay* player = StartNormalRun();
     ASSERT_NE(player, nullptr);
     // The monsters alone: no gem or coin draws it, no turn carries it.
     player->seekRadius = 0;
@@ -245,11 +250,8 @@ Ability* OfKind(AbilityManager* abilities, const std::string& kind) {
 // where the character runs; armed, the armour and a level of a weapon it has beat a
 // weapon too many. An offer of nothing worth having is redrawn while it may be.
 TEST_F(RunAutoplayTest, PicksWeaponsThatStrikeOnTheirOwnThenWhatMakesThemStronger) {
-    CrossSceneData::SetPlayMode("Normal");
-    RunAutoplay::SetEnabled(true);
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX));
-    Frame(FRAME);
-    auto* player = engine::SceneManager::FindObjectOfType<RunAutoplay>();
+    RunAutoplay* player = StartNormalRun();
+    ASSERT_NE(player, nullptr);
     AbilityManager* abilities = player->character->GetAbilityManager();
     const auto kind = [&](const char* k) {
         Ability* a = OfKind(abilities, k);
@@ -292,11 +294,8 @@ TEST_F(RunAutoplayTest, PicksWeaponsThatStrikeOnTheirOwnThenWhatMakesThemStronge
 // line, which it would catch up on.
 TEST_F(RunAutoplayTest, StepsOutOfTheLineOfAShot) {
     engine::Random::Seed(3);
-    CrossSceneData::SetPlayMode("Normal");
-    RunAutoplay::SetEnabled(true);
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX));
-    Frame(FRAME);
-    auto* player = engine::SceneManager::FindObjectOfType<RunAutoplay>();
+    RunAutoplay* player = StartNormalRun();
+    ASSERT_NE(player, nullptr);
     player->seekRadius = 0;
     player->wanderWeight = 0;
     EntityManager* entities = player->entityManager;
@@ -318,11 +317,8 @@ TEST_F(RunAutoplayTest, StepsOutOfTheLineOfAShot) {
 // before.
 TEST_F(RunAutoplayTest, UsesFirstAidThroughItsSlotOnceHurt) {
     engine::Screen::SetSize(1280, 720);
-    CrossSceneData::SetPlayMode("Normal");
-    RunAutoplay::SetEnabled(true);
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(GameScene::BUILD_INDEX));
-    Frame(FRAME);
-    auto* player = engine::SceneManager::FindObjectOfType<RunAutoplay>();
+    RunAutoplay* player = StartNormalRun();
+    ASSERT_NE(player, nullptr);
     EntityManager* entities = player->entityManager;
     entities->KillAllMonsters();
     Inventory* inventory = entities->GetInventory();
