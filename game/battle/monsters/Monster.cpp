@@ -21,6 +21,9 @@ void Monster::OnCreate() {
     zPositioner = GetGameObject()->AddComponent<ZPositioner>();
     if (monsterSpriteRenderer) {
         monsterHitbox = monsterSpriteRenderer->GetGameObject()->AddComponent<engine::BoxCollider2D>();
+        // Off until a set-up has shaped it, as after every death: so each life makes
+        // its fixture once, in its place and at its size.
+        monsterHitbox->SetEnabled(false);
         monsterHitbox->SetIsTrigger(true);
     }
     // Room for the death listeners a monster gathers in one life (the aura's, the
@@ -69,11 +72,14 @@ bool Monster::Setup(int32_t index, engine::Vector2 position, MonsterBlueprint* b
 
     engine::Vector2 hitboxOffset;
     if (monsterHitbox && monsterSpriteRenderer) {
-        monsterHitbox->SetEnabled(true);
+        // Shaped while it is off (since the last death), then switched on: one fixture
+        // made for the life instead of one remade for each call. The legs keep their
+        // fixture when the radius is that of the life before.
         const engine::Vector3 size = monsterSpriteRenderer->GetBounds().Size();
         monsterHitbox->SetSize({size.x, size.y});
         hitboxOffset = {0, size.y / 2.0f};
         monsterHitbox->SetOffset(hitboxOffset);
+        monsterHitbox->SetEnabled(true);
         if (monsterLegsCollider) monsterLegsCollider->SetRadius(size.x / 2.5f);
     }
     // The circle's box keeps its size for the life: asked for at every grid update.
