@@ -21,9 +21,6 @@ void Monster::OnCreate() {
     zPositioner = GetGameObject()->AddComponent<ZPositioner>();
     if (monsterSpriteRenderer) {
         monsterHitbox = monsterSpriteRenderer->GetGameObject()->AddComponent<engine::BoxCollider2D>();
-        // Off until a set-up has shaped it, as after every death: so each life makes
-        // its fixture once, in its place and at its size.
-        monsterHitbox->SetEnabled(false);
         monsterHitbox->SetIsTrigger(true);
     }
     // Room for the death listeners a monster gathers in one life (the aura's, the
@@ -35,6 +32,10 @@ void Monster::Init(EntityManager* manager, Character* player) {
     entityManager = manager;
     playerCharacter = player;
     if (zPositioner && playerCharacter) zPositioner->Init(playerCharacter->GetTransform());
+    // Off until a set-up has shaped it, as after every death: so each life makes its
+    // fixture once, in its place and at its size. (Switched on once already, so that
+    // its room for contacts is kept from the pool's filling, not its first take.)
+    if (monsterHitbox) monsterHitbox->SetEnabled(false);
     // Made with the pooled object rather than at its first take in a fight.
     if (!centerTransform) centerTransform = engine::GameObject::Create("Center Transform", GetTransform())->GetTransform();
 }
