@@ -60,6 +60,7 @@
 #include "engine/core/GameObject.hpp"
 #include "game/battle/MainCharacter.hpp"
 #include "game/battle/monsters/Monster.hpp"
+#include "support/FixtureChurn.hpp"
 #include "support/FrameStats.hpp"
 
 namespace {
@@ -331,6 +332,8 @@ struct Result {
     double sync, world, contacts, delivery, rest;
     double allocationsPerFrame;
     int living, kills, pooled, paused;
+    engine::PhysicsFixtureCounts fixturesBefore, fixturesAfter;  // over the measured frames
+    double frames;
 };
 
 double Median(std::vector<double> v) { return Summarise(std::move(v)).p50; }
@@ -356,6 +359,7 @@ Result Run(int monsters) {
     const int traceLimit = trace ? std::atoi(trace) : 0;
     bench::TraceAllocations(false, traceLimit);
     const engine::PhysicsWorld& physics = engine::PhysicsWorld::Instance();
+    const engine::PhysicsFixtureCounts fixturesBefore = physics.FixtureCounts();
     for (int done = 0; done < MEASURED; done += SLICE) {
         // The bare world takes the crowd as it stands, settles its new contacts over
         // two untimed steps, then steps a slice.
@@ -397,6 +401,9 @@ Result Run(int monsters) {
         }
     }
     Result r;
+    r.fixturesBefore = fixturesBefore;
+    r.fixturesAfter = physics.FixtureCounts();
+    r.frames = static_cast<double>(engineMs.size());
     r.monsters = monsters;
     r.engineFrame = Summarise(engineMs);
     r.bareStep = Summarise(bareMs);
@@ -442,6 +449,7 @@ int main(int argc, char** argv) {
                     r.bareStep.p99, r.bareStep.worst, r.copyStep.p50, r.copyStep.p99, r.copyStep.worst, r.copyBodies,
                     r.engineFrame.p50 / r.bareStep.p50, r.engineFrame.p50 / r.copyStep.p50, r.allocationsPerFrame,
                     r.kills, r.pooled, r.paused, r.sync, r.world, r.contacts, r.delivery, r.rest);
+        bench::PrintFixtureChurn(stdout, "          ", r.fixturesBefore, r.fixturesAfter, r.frames);
     }
     std::printf("targets: at most 1 ms a frame at 200 monsters; at 2,000 at most 2.0x the bare step of the same bodies (the copy); 0 allocations a frame\n");
     engine::Application::Reset();

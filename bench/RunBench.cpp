@@ -57,6 +57,7 @@
 #include "game/run/StatsManager.hpp"
 #include "game/scenes/GameScene.hpp"
 #include "game/scenes/RunAutoplay.hpp"
+#include "support/FixtureChurn.hpp"
 #include "support/FrameStats.hpp"
 
 namespace {
@@ -133,6 +134,7 @@ int WholeRun(const std::string& mode, uint64_t seed) {
     int heals = 0;
     float firstHeal = -1;
     const double cpuStart = CpuMs();
+    const engine::PhysicsFixtureCounts fixturesBefore = engine::PhysicsWorld::Instance().FixtureCounts();
     // Ten minutes of the level clock, or to the run's end, whichever is first.
     while (!engine::Application::QuitRequested() && director->LevelTime() < 600.0f &&
            frames.size() < static_cast<size_t>(TEN_MINUTES) * 2) {
@@ -173,6 +175,8 @@ int WholeRun(const std::string& mode, uint64_t seed) {
                 processor, s.p50, s.p99, s.worst, sc.p50, sc.p99, sc.worst);
     std::printf("  %ld physics steps, wall s: Box2D's step %.2f, transforms in and out %.2f, contacts %.2f, delivery %.2f\n",
                 steps, physics.world, physics.sync, physics.contacts, physics.delivery);
+    bench::PrintFixtureChurn(stdout, "  ", fixturesBefore, engine::PhysicsWorld::Instance().FixtureCounts(),
+                             static_cast<double>(steps));
     std::printf("  peak memory (maxrss) %.1f MB\n", static_cast<double>(PeakKilobytes()) / 1024.0);
     std::printf("  %s, %s, %s, %s\n", line("Result").c_str(), line("Level").c_str(), line("Monsters killed").c_str(),
                 line("Score").c_str());

@@ -16,7 +16,9 @@ constexpr float MIN_HALF_SIZE = 0.0005f;
 }  // namespace
 
 void BoxCollider2D::SetSize(Vector2 size) {
-    size_ = {std::max(0.0f, size.x), std::max(0.0f, size.y)};
+    const Vector2 clamped{std::max(0.0f, size.x), std::max(0.0f, size.y)};
+    if (clamped.x == size_.x && clamped.y == size_.y) return;
+    size_ = clamped;
     ShapeChanged();
 }
 

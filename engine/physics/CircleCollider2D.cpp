@@ -11,7 +11,9 @@ namespace engine {
 ENGINE_REGISTER_COMPONENT(CircleCollider2D);
 
 void CircleCollider2D::SetRadius(float radius) {
-    radius_ = std::max(0.0f, radius);
+    const float clamped = std::max(0.0f, radius);
+    if (clamped == radius_) return;
+    radius_ = clamped;
     ShapeChanged();
 }
 

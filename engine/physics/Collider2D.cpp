@@ -23,6 +23,7 @@ void Collider2D::SetIsTrigger(bool trigger) {
 }
 
 void Collider2D::SetOffset(Vector2 offset) {
+    if (offset.x == offset_.x && offset.y == offset_.y) return;
     offset_ = offset;
     ShapeChanged();
 }

@@ -59,7 +59,10 @@ protected:
     // The world box of the shape for a world placement.
     virtual Bounds2D WorldBounds(Vector2 center, float angle, Vector2 scale) const = 0;
     virtual bool IsCircle() const = 0;
-    // A size or shape field changed: rebuild the fixture when in the world.
+    // A size or shape field changed: rebuild the fixture when in the world. A setter
+    // given the value it holds calls nothing: remaking the same fixture would only
+    // churn the broad phase and drop its contacts' warm start (a pooled monster sets
+    // the same sizes at every take).
     void ShapeChanged();
     // The shape's size in body space as MakeShape last made it: the radius twice for a
     // circle, the half sizes for a box.

@@ -167,6 +167,7 @@ void PhysicsWorld::Reset() {
     refilterAll_ = false;
     restingKnown_ = false;
     restingBoxes_.clear();
+    fixtureCounts_ = {};
     Physics2D::ApplySettings(FileSettings());
     refilterAll_ = false;
 }
@@ -408,6 +409,7 @@ void PhysicsWorld::CreateFixture(Collider2D& c, PhysicsBody& b) {
     // Our own filter reads this field as the layer's number, not as Box2D's category bits.
     def.filter.categoryBits = static_cast<uint16>(c.fixtureLayer_);
     c.fixture_ = b.body->CreateFixture(&def);
+    ++fixtureCounts_.made;
     if (b.rigidbody && !c.isTrigger_) b.rigidbody->ApplyMass();
     WakeAround(*b.body);
 }
@@ -419,11 +421,15 @@ void PhysicsWorld::DestroyFixture(Collider2D& c) {
     WakeAround(*b->body);
     b->body->DestroyFixture(c.fixture_);
     c.fixture_ = nullptr;
+    ++fixtureCounts_.destroyed;
     if (solid && b->rigidbody) b->rigidbody->ApplyMass();
 }
 
-void PhysicsWorld::RebuildFixture(Collider2D& c) {
+void PhysicsWorld::RebuildFixture(Collider2D& c, RebuildCause cause) {
     if (!c.fixture_) return;
+    ++(cause == RebuildCause::Shape       ? fixtureCounts_.shapeRebuilds
+       : cause == RebuildCause::Placement ? fixtureCounts_.placementRebuilds
+                                          : fixtureCounts_.refilterRebuilds);
     DestroyFixture(c);
     CreateFixture(c, *c.attached_);
 }
@@ -468,7 +474,7 @@ void PhysicsWorld::SyncToWorld() {
     if (refilterAll_) {
         refilterAll_ = false;
         for (Collider2D* c : slots_)
-            if (c && c->fixture_) RebuildFixture(*c);
+            if (c && c->fixture_) RebuildFixture(*c, RebuildCause::Refilter);
     }
     // A move of any ancestor between a collider and its body (or of one above a collider
     // with a body of its own) changes the body it belongs on, not only a move of its
@@ -507,7 +513,8 @@ void PhysicsWorld::SyncToWorld() {
                 scratch_.push_back(c);  // moved in the hierarchy: find its body again below
                 continue;
             }
-            if (go->Layer() != c->fixtureLayer_ || !(c->ComputePlacement() == c->placement_)) RebuildFixture(*c);
+            if (go->Layer() != c->fixtureLayer_ || !(c->ComputePlacement() == c->placement_))
+                RebuildFixture(*c, RebuildCause::Placement);
         }
     }
     for (Collider2D* c : scratch_) {

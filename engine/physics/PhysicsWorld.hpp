@@ -37,6 +37,18 @@ struct PhysicsStepTimes {
     double delivery = 0;
 };
 
+// The fixtures made and destroyed since the last reset, and what remade them: each
+// one is a proxy in and out of Box2D's broad phase, for benchmarks and tests to count.
+// A fixture made or destroyed other than by a rebuild came from a collider or body
+// switched on or off.
+struct PhysicsFixtureCounts {
+    uint64_t made = 0;
+    uint64_t destroyed = 0;
+    uint64_t shapeRebuilds = 0;      // a collider's size, offset or trigger flag changed
+    uint64_t placementRebuilds = 0;  // at a step: its placement on the body or its layer changed
+    uint64_t refilterRebuilds = 0;   // at a step: the collision matrix changed
+};
+
 class PhysicsWorld : public EngineModule {
 public:
     static PhysicsWorld& Instance();
@@ -56,13 +68,15 @@ public:
     void RigidbodyOff(Rigidbody2D& rb);
     void ColliderOn(Collider2D& c);
     void ColliderOff(Collider2D& c);
-    void RebuildFixture(Collider2D& c);
+    enum class RebuildCause : uint8_t { Shape, Placement, Refilter };
+    void RebuildFixture(Collider2D& c, RebuildCause cause = RebuildCause::Shape);
     // Moves a body and wakes what it may now touch.
     void Teleport(PhysicsBody& b, Vector2 position, float radians);
     // A collider that exists but is not in the world is never looked up again.
     Collider2D* Resolve(int32_t slot, uint32_t incarnation) const;
     uint64_t NextSerial() { return ++serial_; }
     const PhysicsStepTimes& LastStepTimes() const { return stepTimes_; }
+    const PhysicsFixtureCounts& FixtureCounts() const { return fixtureCounts_; }
 
     static constexpr int32_t VELOCITY_ITERATIONS = 8;
     static constexpr int32_t POSITION_ITERATIONS = 3;
@@ -131,6 +145,7 @@ private:
     uint32_t incarnations_ = 0;
     uint64_t serial_ = 0;
     PhysicsStepTimes stepTimes_;
+    PhysicsFixtureCounts fixtureCounts_;
 };
 
 }  // namespace engine

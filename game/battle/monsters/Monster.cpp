@@ -32,6 +32,10 @@ void Monster::Init(EntityManager* manager, Character* player) {
     entityManager = manager;
     playerCharacter = player;
     if (zPositioner && playerCharacter) zPositioner->Init(playerCharacter->GetTransform());
+    // Off until a set-up has shaped it, as after every death: so each life makes its
+    // fixture once, in its place and at its size. (Switched on once already, so that
+    // its room for contacts is kept from the pool's filling, not its first take.)
+    if (monsterHitbox) monsterHitbox->SetEnabled(false);
     // Made with the pooled object rather than at its first take in a fight.
     if (!centerTransform) centerTransform = engine::GameObject::Create("Center Transform", GetTransform())->GetTransform();
 }
@@ -69,11 +73,14 @@ bool Monster::Setup(int32_t index, engine::Vector2 position, MonsterBlueprint* b
 
     engine::Vector2 hitboxOffset;
     if (monsterHitbox && monsterSpriteRenderer) {
-        monsterHitbox->SetEnabled(true);
+        // Shaped while it is off (since the last death), then switched on: one fixture
+        // made for the life instead of one remade for each call. The legs keep their
+        // fixture when the radius is that of the life before.
         const engine::Vector3 size = monsterSpriteRenderer->GetBounds().Size();
         monsterHitbox->SetSize({size.x, size.y});
         hitboxOffset = {0, size.y / 2.0f};
         monsterHitbox->SetOffset(hitboxOffset);
+        monsterHitbox->SetEnabled(true);
         if (monsterLegsCollider) monsterLegsCollider->SetRadius(size.x / 2.5f);
     }
     // The circle's box keeps its size for the life: asked for at every grid update.

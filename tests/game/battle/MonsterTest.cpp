@@ -2,6 +2,8 @@
 #include <vector>
 
 #include "engine/core/Random.hpp"
+#include "engine/physics/Physics2D.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "game/battle/monsters/BoomerangMonster.hpp"
@@ -332,4 +334,42 @@ TEST_F(MonsterTest, ADeathSequenceEndsQuietlyWhenItsMonsterLivesAgain) {
     EXPECT_TRUE(m->GetGameObject()->ActiveSelf());
     EXPECT_TRUE(manager->LivingMonsters().Contains(m));
     EXPECT_EQ(killed, 0);
+}
+
+// A life's set-up makes the hitbox's fixture once, where and as large as the life
+// wants it, and remakes the legs only for a radius unlike the last life's.
+TEST_F(MonsterTest, EachLifeMakesItsFixturesOnceAndRemakesNoneForTheSameSizes) {
+    Nocthar::MeleeMonsterBlueprint big;
+    Blueprint(big, "battle/sprites/boss_ravager");
+    big.meleeLayer = melee.meleeLayer;
+    struct Case {
+        const char* life;
+        MonsterBlueprint* blueprint;
+        uint64_t legsRemade;
+    };
+    const Case cases[] = {{"the same blueprint again", &melee, 0}, {"a larger sprite", &big, 1}};
+    for (const Case& c : cases) {
+        auto* m = Spawn(MELEE, {3, 1});
+        manager->StartRoutine(m->Killed(false));
+        Frames(40, 0.02);
+        ASSERT_FALSE(m->GetGameObject()->ActiveSelf()) << c.life;
+        const engine::PhysicsFixtureCounts before = engine::PhysicsWorld::Instance().FixtureCounts();
+        auto* again = Spawn(MELEE, {-2, 2}, c.blueprint);
+        ASSERT_EQ(again, m) << c.life;
+        const engine::PhysicsFixtureCounts& after = engine::PhysicsWorld::Instance().FixtureCounts();
+        EXPECT_EQ(after.shapeRebuilds - before.shapeRebuilds, c.legsRemade) << c.life;
+        EXPECT_EQ(after.made - before.made, 2 + c.legsRemade) << c.life << ": the legs and the hitbox";
+        EXPECT_EQ(after.destroyed - before.destroyed, c.legsRemade) << c.life;
+        // Shaped as the sprite, standing on its foot, in the world at the new place.
+        const engine::Vector3 sprite = m->SpriteRenderer()->GetBounds().Size();
+        EXPECT_EQ(m->Hitbox()->Size(), (Vector2{sprite.x, sprite.y})) << c.life;
+        EXPECT_EQ(m->Hitbox()->Offset(), (Vector2{0, sprite.y / 2})) << c.life;
+        EXPECT_TRUE(m->Hitbox()->IsInWorld()) << c.life;
+        EXPECT_NEAR(m->Size().x, 2 * sprite.x / 2.5f, 1e-5f) << c.life;
+        std::vector<engine::Collider2D*> found;
+        engine::Physics2D::OverlapCircleAll({-2, 2 + sprite.y - 0.01f}, 0.005f, engine::LayerMask::All(), found);
+        EXPECT_EQ(found, (std::vector<engine::Collider2D*>{m->Hitbox()})) << c.life << ": the hitbox's top edge";
+        manager->StartRoutine(m->Killed(false));
+        Frames(40, 0.02);
+    }
 }
