@@ -38,8 +38,10 @@
 //
 // NOCTHAR_TRACE_ALLOCATIONS=N in the environment prints the call stacks of the first N
 // allocations of the measured frames to stderr. NOCTHAR_SLOW_FRAMES=MS prints every
-// measured engine frame over MS ms with its parts and what happened in it, and the
-// frames by kind (first of a slice, a strike or not), to stderr.
+// measured engine frame over MS ms with its parts and what happened in it (a strike,
+// kills counted, spawns, the magnet, a grid re-centring), and every kind of frame's
+// mean, p50, p99 and worst (the first of a slice, right after the copy's rebuild,
+// counts as such), to stderr.
 #include <time.h>
 
 #include <algorithm>
@@ -406,23 +408,24 @@ public:
                          f.parts[0], f.parts[1], f.parts[2], f.parts[3], f.parts[4], f.first, f.strike, f.kills, f.spawns,
                          f.magnet, f.recentred, f.bodies, f.contacts);
         }
-        static const char* const KINDS[] = {"other", "strike", "first", "first, strike"};
-        for (int k = 0; k < 4; ++k) {
+        // Each frame counts under the first kind it is of.
+        static const char* const KINDS[] = {"first", "strike", "spawns", "kills", "magnet", "re-centred", "other"};
+        const auto kindOf = [](const Frame& f) {
+            return f.first ? 0 : f.strike ? 1 : f.spawns ? 2 : f.kills ? 3 : f.magnet ? 4 : f.recentred ? 5 : 6;
+        };
+        for (int k = 0; k < 7; ++k) {
             std::vector<double> ms;
             double sum = 0;
             for (const Frame& f : frames)
-                if ((f.first ? 2 : 0) + (f.strike ? 1 : 0) == k) {
+                if (kindOf(f) == k) {
                     ms.push_back(f.ms);
                     sum += f.ms;
                 }
             if (ms.empty()) continue;
-            const double mean = sum / static_cast<double>(ms.size());
+            const size_t n = ms.size();
             const Stats st = Summarise(std::move(ms));
-            std::fprintf(stderr, "  %-14s %5zu frames: mean %.3f p50 %.3f p99 %.3f worst %.3f ms\n", KINDS[k],
-                         static_cast<size_t>(std::count_if(frames.begin(), frames.end(), [&](const Frame& f) {
-                             return (f.first ? 2 : 0) + (f.strike ? 1 : 0) == k;
-                         })),
-                         mean, st.p50, st.p99, st.worst);
+            std::fprintf(stderr, "  %-10s %5zu frames: mean %.3f p50 %.3f p99 %.3f worst %.3f ms\n", KINDS[k], n,
+                         sum / static_cast<double>(n), st.p50, st.p99, st.worst);
         }
     }
 
