@@ -21,7 +21,11 @@
 //   still in the caches from its own step before, which no game step ever does.) The
 //   copy gets nothing slower than that: no flush, no extra work.
 // - The bare crowd is still stepped twenty times in a row, warm: a reference for what
-//   Box2D costs at best.
+//   Box2D costs at best. Its slices run after the measured frames, from the crowd as
+//   it stood at the start of each slice (kept then): the same steps of the same
+//   bodies. Run between the engine's frames, its twenty-odd steps of another world
+//   took the engine's bodies and objects out of the caches before one frame in
+//   twenty, a cost no game frame meets, and those frames made the engine's p99.
 // The parts of the engine's physics step are the engine's own wall-time figures; the
 // rest is the frame's processor time less them.
 //
@@ -33,7 +37,11 @@
 // nothing for a while, a cheaper kind of frame), so compare a few and their kills.
 //
 // NOCTHAR_TRACE_ALLOCATIONS=N in the environment prints the call stacks of the first N
-// allocations of the measured frames to stderr.
+// allocations of the measured frames to stderr. NOCTHAR_SLOW_FRAMES=MS prints every
+// measured engine frame over MS ms with its parts and what happened in it (a strike,
+// kills counted, spawns, the magnet, a grid re-centring), and every kind of frame's
+// mean, p50, p99 and worst (the first of a slice, right after the copy's rebuild,
+// counts as such), to stderr.
 #include <time.h>
 
 #include <algorithm>
@@ -62,6 +70,8 @@
 #include "game/battle/monsters/Monster.hpp"
 #include "support/FixtureChurn.hpp"
 #include "support/FrameStats.hpp"
+#include "game/foundations/spatial/SpatialHashGrid.hpp"
+#include "game/scenes/PlaygroundDirector.hpp"
 
 namespace {
 
@@ -156,23 +166,40 @@ public:
         world_.Step(DT, 8, 3);
     }
 
-    // Takes the engine world's places and speeds: the living monsters' bodies and the
-    // character's; bodies beyond the living count wait far off, switched off.
-    void Mirror(Nocthar::EntityManager& manager, Nocthar::MainCharacter& character) {
-        size_t i = 0;
+    // The engine world's places and speeds at one moment: the living monsters' bodies
+    // and the character's.
+    struct Crowd {
+        struct Body {
+            b2Vec2 position, velocity;
+            float drag;
+        };
+        std::vector<Body> monsters;
+        b2Vec2 playerPosition, playerVelocity;
+    };
+    void Keep(Crowd& crowd, Nocthar::EntityManager& manager, Nocthar::MainCharacter& character) const {
+        crowd.monsters.clear();
         for (Nocthar::Monster* m : manager.LivingMonsters()) {
-            if (i == bodies_.size()) break;
-            b2Body* b = bodies_[i++];
+            if (crowd.monsters.size() == bodies_.size()) break;
             const engine::Vector2 p = m->Body()->Position(), v = m->Body()->Velocity();
+            crowd.monsters.push_back({b2Vec2(p.x, p.y), b2Vec2(v.x, v.y), m->Body()->LinearDrag()});
+        }
+        const engine::Vector2 p = character.GetTransform()->Position().XY(), v = character.Velocity();
+        crowd.playerPosition = b2Vec2(p.x, p.y);
+        crowd.playerVelocity = b2Vec2(v.x, v.y);
+    }
+    // Takes a kept crowd; bodies beyond its count wait far off, switched off.
+    void Mirror(const Crowd& crowd) {
+        size_t i = 0;
+        for (const Crowd::Body& m : crowd.monsters) {
+            b2Body* b = bodies_[i++];
             b->SetEnabled(true);
-            b->SetTransform(b2Vec2(p.x, p.y), 0);
-            b->SetLinearVelocity(b2Vec2(v.x, v.y));
-            b->SetLinearDamping(m->Body()->LinearDrag());
+            b->SetTransform(m.position, 0);
+            b->SetLinearVelocity(m.velocity);
+            b->SetLinearDamping(m.drag);
         }
         for (; i < bodies_.size(); ++i) bodies_[i]->SetEnabled(false);
-        const engine::Vector2 p = character.GetTransform()->Position().XY(), v = character.Velocity();
-        player_->SetTransform(b2Vec2(p.x, p.y), 0);
-        player_->SetLinearVelocity(b2Vec2(v.x, v.y));
+        player_->SetTransform(crowd.playerPosition, 0);
+        player_->SetLinearVelocity(crowd.playerVelocity);
         mirrored_ = true;
     }
 
@@ -324,6 +351,92 @@ private:
     int step_ = 0;
 };
 
+// What each measured engine frame held, for finding what makes the slow ones: its
+// parts, and what happened in it. Read after the frame's timing, outside it.
+class SlowFrames {
+public:
+    struct Frame {
+        double ms = 0;
+        // sync, world, contacts, delivery (the physics step's own wall-time figures) and the rest.
+        std::array<double, 5> parts{};
+        bool first = false;  // the first of a slice: right after the copy was rebuilt
+        bool strike = false, magnet = false, recentred = false;
+        int kills = 0, spawns = 0, bodies = 0, contacts = 0;
+    };
+
+    SlowFrames() {
+        const char* limit = std::getenv("NOCTHAR_SLOW_FRAMES");
+        limit_ = limit ? std::atof(limit) : -1;
+    }
+
+    Frame Note(const bench::PlaygroundScenario& scene, double ms, bool first) {
+        Frame f;
+        f.ms = ms;
+        f.first = first;
+        const int kills = scene.stats->MonstersKilled(), spawns = scene.director->Spawned();
+        const int strikes = scene.director->Strikes();
+        const SpatialHashGrid* grid = scene.manager->Grid();
+        const engine::Vector2 corner = grid ? grid->Bounds()[0] : engine::Vector2{};
+        if (noted_) {
+            f.kills = kills - kills_;
+            f.spawns = spawns - spawns_;
+            f.strike = strikes != strikes_;
+            f.recentred = corner.x != corner_.x || corner.y != corner_.y;
+        }
+        f.magnet = scene.frame % bench::PlaygroundScenario::MAGNET_FRAMES == 0;
+        const b2World& world = engine::PhysicsWorld::Instance().World();
+        f.bodies = world.GetBodyCount();
+        f.contacts = world.GetContactCount();
+        kills_ = kills;
+        spawns_ = spawns;
+        strikes_ = strikes;
+        corner_ = corner;
+        noted_ = true;
+        return f;
+    }
+
+    void Print(const std::vector<Frame>& frames, int monsters) const {
+        if (limit_ < 0) return;
+        std::fprintf(stderr, "%d monsters: measured frames over %.3f ms (first: right after the copy's rebuild)\n", monsters,
+                     limit_);
+        std::fprintf(stderr, "%6s %7s | %6s %6s %6s %6s %6s | %5s %6s %6s %6s %5s %6s %6s %8s\n", "frame", "ms", "sync",
+                     "world", "cont", "deliv", "rest", "first", "strike", "kills", "spawns", "magnet", "recent", "bodies",
+                     "contacts");
+        for (size_t i = 0; i < frames.size(); ++i) {
+            const Frame& f = frames[i];
+            if (f.ms <= limit_) continue;
+            std::fprintf(stderr, "%6zu %7.3f | %6.3f %6.3f %6.3f %6.3f %6.3f | %5d %6d %6d %6d %5d %6d %6d %8d\n", i, f.ms,
+                         f.parts[0], f.parts[1], f.parts[2], f.parts[3], f.parts[4], f.first, f.strike, f.kills, f.spawns,
+                         f.magnet, f.recentred, f.bodies, f.contacts);
+        }
+        // Each frame counts under the first kind it is of.
+        static const char* const KINDS[] = {"first", "strike", "spawns", "kills", "magnet", "re-centred", "other"};
+        const auto kindOf = [](const Frame& f) {
+            return f.first ? 0 : f.strike ? 1 : f.spawns ? 2 : f.kills ? 3 : f.magnet ? 4 : f.recentred ? 5 : 6;
+        };
+        for (int k = 0; k < 7; ++k) {
+            std::vector<double> ms;
+            double sum = 0;
+            for (const Frame& f : frames)
+                if (kindOf(f) == k) {
+                    ms.push_back(f.ms);
+                    sum += f.ms;
+                }
+            if (ms.empty()) continue;
+            const size_t n = ms.size();
+            const Stats st = Summarise(std::move(ms));
+            std::fprintf(stderr, "  %-10s %5zu frames: mean %.3f p50 %.3f p99 %.3f worst %.3f ms\n", KINDS[k], n,
+                         sum / static_cast<double>(n), st.p50, st.p99, st.worst);
+        }
+    }
+
+private:
+    double limit_ = -1;
+    bool noted_ = false;
+    int kills_ = 0, spawns_ = 0, strikes_ = 0;
+    engine::Vector2 corner_;
+};
+
 struct Result {
     int monsters;
     Stats engineFrame, bareStep, copyStep;
@@ -360,17 +473,15 @@ Result Run(int monsters) {
     bench::TraceAllocations(false, traceLimit);
     const engine::PhysicsWorld& physics = engine::PhysicsWorld::Instance();
     const engine::PhysicsFixtureCounts fixturesBefore = physics.FixtureCounts();
+    SlowFrames slow;
+    // The crowd at the start of every slice, for the bare world's slices after the
+    // measured frames.
+    std::vector<BareWorld::Crowd> crowds(static_cast<size_t>((MEASURED + SLICE - 1) / SLICE));
+    for (BareWorld::Crowd& c : crowds) c.monsters.reserve(static_cast<size_t>(monsters));
+    std::vector<SlowFrames::Frame> frames;
+    frames.reserve(static_cast<size_t>(MEASURED));
     for (int done = 0; done < MEASURED; done += SLICE) {
-        // The bare world takes the crowd as it stands, settles its new contacts over
-        // two untimed steps, then steps a slice.
-        bare.Mirror(*scene.manager, *scene.player);
-        bare.Step();
-        bare.Step();
-        for (int i = 0; i < SLICE; ++i) {
-            const double a = CpuMs();
-            bare.Step();
-            bareMs.push_back(CpuMs() - a);
-        }
+        bare.Keep(crowds[static_cast<size_t>(done / SLICE)], *scene.manager, *scene.player);
         copy.Mirror(engine::PhysicsWorld::Instance().World());
         copyBodies = std::max(copyBodies, copy.Bodies());
         copy.Step();
@@ -386,6 +497,7 @@ Result Run(int monsters) {
             allocations += bench::AllocationCount() - before;
             if (bench::PlaygroundScenario::Paused()) ++paused;
             engineMs.push_back(b - a);
+            frames.push_back(slow.Note(scene, b - a, i == 0));
             // The copy's step where the engine's next one would come: after a frame,
             // with the game's moves of that frame, whose cost counts.
             const double c = CpuMs();
@@ -398,8 +510,22 @@ Result Run(int monsters) {
             contactsMs.push_back(t.contacts * 1000);
             deliveryMs.push_back(t.delivery * 1000);
             restMs.push_back(engineMs.back() - (t.sync + t.world + t.contacts + t.delivery) * 1000);
+            frames.back().parts = {t.sync * 1000, t.world * 1000, t.contacts * 1000, t.delivery * 1000, restMs.back()};
         }
     }
+    // The bare world takes each kept crowd, settles its new contacts over two untimed
+    // steps, then steps a slice.
+    for (const BareWorld::Crowd& crowd : crowds) {
+        bare.Mirror(crowd);
+        bare.Step();
+        bare.Step();
+        for (int i = 0; i < SLICE; ++i) {
+            const double a = CpuMs();
+            bare.Step();
+            bareMs.push_back(CpuMs() - a);
+        }
+    }
+    slow.Print(frames, monsters);
     Result r;
     r.fixturesBefore = fixturesBefore;
     r.fixturesAfter = physics.FixtureCounts();

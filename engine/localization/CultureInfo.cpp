@@ -1,33 +1,76 @@
 #include "engine/localization/CultureInfo.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
+#include <type_traits>
 
 #include "engine/localization/LocalizationSettings.hpp"
 
 namespace engine {
 
+namespace {
+// Significant digits of a decimal text ("-0.0120e+05" has 2): from the first nonzero
+// digit to the last, before any exponent.
+int SignificantDigits(const char* first, const char* last) {
+    int count = 0, pendingZeros = 0;
+    bool started = false;
+    for (const char* c = first; c != last && *c != 'e' && *c != 'E'; ++c) {
+        if (*c < '0' || *c > '9') continue;
+        if (*c == '0') {
+            if (started) ++pendingZeros;
+            continue;
+        }
+        started = true;
+        count += pendingZeros + 1;
+        pendingZeros = 0;
+    }
+    return count;
+}
+
+// The fewest significant digits, in printf's "%.*g" form, that read back as the value
+// (or the most digits when none do). Every damage number passes through here, so the
+// search starts at the digits of the round-trip shortest form, below which no text
+// reads back, and usually ends there; the conversions are the locale-free ones, which
+// write and read exactly as printf and strtof/strtod in the "C" locale.
+template <class T>
+std::string ShortestDigits(T value, int maxDigits) {
+    char buf[64];
+    // Scientific: a large whole number in the plain form comes out with all its digits.
+    const std::to_chars_result shortest = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    int p = std::clamp(SignificantDigits(buf, shortest.ptr), 1, maxDigits);
+    char* end = buf;
+    for (; p <= maxDigits; ++p) {
+        end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, p).ptr;
+        T back{};
+        if (std::from_chars(buf, end, back).ec != std::errc{}) {
+            // Out of range (an underflow, say): read as the C library reads it.
+            const std::string text(buf, end);
+            if constexpr (std::is_same_v<T, float>) {
+                back = std::strtof(text.c_str(), nullptr);
+            } else {
+                back = std::strtod(text.c_str(), nullptr);
+            }
+        }
+        if (back == value) break;
+    }
+    return std::string(buf, end);
+}
+}  // namespace
+
 std::string CultureInfo::Shortest(double value) {
     if (!std::isfinite(value)) return value != value ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-    char buf[64];
-    for (int p = 1; p <= 17; ++p) {
-        std::snprintf(buf, sizeof buf, "%.*g", p, value);
-        if (std::strtod(buf, nullptr) == value) break;
-    }
-    return buf;
+    return ShortestDigits(value, 17);
 }
 
 std::string CultureInfo::Shortest(float value) {
     if (!std::isfinite(value)) return value != value ? "NaN" : (value > 0 ? "Infinity" : "-Infinity");
-    char buf[64];
-    for (int p = 1; p <= 9; ++p) {
-        std::snprintf(buf, sizeof buf, "%.*g", p, static_cast<double>(value));
-        if (std::strtof(buf, nullptr) == value) break;
-    }
-    return buf;
+    return ShortestDigits(value, 9);
 }
 
 // Works on the decimal text, so that the value rounds as it is written.

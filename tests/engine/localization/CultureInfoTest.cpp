@@ -1,4 +1,11 @@
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include "engine/localization/CultureInfo.hpp"
@@ -87,4 +94,98 @@ TEST(CultureInfoTest, N0WritesWholeNumbersExactly) {
     EXPECT_EQ(CultureInfo::German().FormatN0(INT64_MIN), "-9.223.372.036.854.775.808");
     EXPECT_EQ(CultureInfo::English().FormatN0(UINT64_MAX), "18,446,744,073,709,551,615");
     EXPECT_EQ(CultureInfo::English().FormatN0(0), "0");
+}
+
+namespace {
+// The digits a number is rounded from, found the plain way: printf's "%.*g" at one
+// precision after another until the C library reads the text back as the value.
+template <class T>
+std::string PlainShortest(T value, int maxDigits) {
+    char buf[64];
+    for (int p = 1; p <= maxDigits; ++p) {
+        std::snprintf(buf, sizeof buf, "%.*g", p, static_cast<double>(value));
+        const T back = std::is_same_v<T, float> ? static_cast<T>(std::strtof(buf, nullptr))
+                                                : static_cast<T>(std::strtod(buf, nullptr));
+        if (back == value) break;
+    }
+    return buf;
+}
+
+// A "%g" text written out with the given decimals, enough for all its digits, so that
+// nothing rounds: what the fixed form must show for it.
+std::string WrittenOut(const std::string& text, int decimals) {
+    const bool negative = text[0] == '-';
+    std::string mantissa = negative ? text.substr(1) : text;
+    int exponent = 0;
+    if (const auto e = mantissa.find('e'); e != std::string::npos) {
+        exponent = std::atoi(mantissa.c_str() + e + 1);
+        mantissa.resize(e);
+    }
+    std::string digits = mantissa;
+    int point = static_cast<int>(mantissa.size());
+    if (const auto dot = mantissa.find('.'); dot != std::string::npos) {
+        digits.erase(dot, 1);
+        point = static_cast<int>(dot);
+    }
+    point += exponent;
+    while (point <= 0) {
+        digits.insert(digits.begin(), '0');
+        ++point;
+    }
+    while (static_cast<int>(digits.size()) < point + decimals) digits.push_back('0');
+    std::string whole = digits.substr(0, static_cast<size_t>(point));
+    whole = whole.find_first_not_of('0') == std::string::npos ? "0" : whole.substr(whole.find_first_not_of('0'));
+    const std::string fraction = digits.substr(static_cast<size_t>(point), static_cast<size_t>(decimals));
+    const bool zero = whole == "0" && fraction.find_first_not_of('0') == std::string::npos;
+    return (negative && !zero ? "-" : "") + whole + "." + fraction;
+}
+
+// Edge values of a floating type: powers of two and their neighbours (where the gap
+// below is half the gap above), the ends of the range, and some that are famous.
+template <class T>
+std::vector<T> EdgeValues() {
+    std::vector<T> v = {T(0.1), T(2.675), T(12.5), T(1), T(16777216), T(16777218), T(123456789), T(1e10),
+                        std::numeric_limits<T>::min(), std::numeric_limits<T>::denorm_min()};
+    for (int k = -40; k <= 40; k += 3) {
+        const T p = std::ldexp(T(1), k);
+        for (const T x : {p, std::nextafter(p, T(0)), std::nextafter(p, T(2) * p)}) {
+            v.push_back(x);
+            v.push_back(-x);
+        }
+    }
+    return v;
+}
+}  // namespace
+
+// The fixed form with enough decimals shows every digit a number is rounded from: they
+// must be those of the plain search, for damage-like numbers, edge values and a sweep
+// of bit patterns over the whole range.
+TEST(CultureInfoTest, NumbersRoundFromTheFewestDigitsThatReadBack) {
+    std::vector<float> floats = EdgeValues<float>();
+    floats.push_back(std::numeric_limits<float>::max());
+    uint32_t state = 12345;
+    for (int i = 0; i < 3000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        floats.push_back(static_cast<float>(state >> 8) / static_cast<float>(1u << 24) * 2000.0f);
+        uint32_t bits = state & 0x7fffffffu;
+        if ((bits >> 23) == 0xff) bits &= 0x7f7fffffu;  // no infinity or NaN
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        floats.push_back(i % 2 ? f : -f);
+    }
+    constexpr int FLOAT_DECIMALS = 60;
+    for (const float f : floats)
+        ASSERT_EQ(CultureInfo::English().FormatFixed(f, FLOAT_DECIMALS), WrittenOut(PlainShortest(f, 9), FLOAT_DECIMALS))
+            << "float " << PlainShortest(f, 9);
+
+    std::vector<double> doubles = EdgeValues<double>();
+    for (int i = 0; i < 2000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const double u = static_cast<double>(state) / 4294967296.0;
+        doubles.push_back((i % 2 ? 1 : -1) * std::pow(10.0, u * 40 - 20) * (1 + u / 3));
+    }
+    constexpr int DOUBLE_DECIMALS = 80;
+    for (const double d : doubles)
+        ASSERT_EQ(CultureInfo::English().FormatFixed(d, DOUBLE_DECIMALS), WrittenOut(PlainShortest(d, 17), DOUBLE_DECIMALS))
+            << "double " << PlainShortest(d, 17);
 }
