@@ -82,9 +82,9 @@ void RunAutoplay::OnUpdate() {
     AnswerOffer();
     UseItems();
     const Vector2 v = Steering();
-    // A turn to strike is not the way it goes on.
-    bool sideways = false;
-    if (AimReach(sideways) < 0) heading = v;
+    // A turn to strike is not the way it goes on. The weapons' reach is the one the
+    // steering just read: nothing between changed it.
+    if (steeringReach < 0) heading = v;
     engine::ScriptedInput::SetLeftStick(v);
 }
 
@@ -245,6 +245,8 @@ float RunAutoplay::AimReach(bool& sideways) const {
 // the monster in reach that is safest to face, as a player does, unless every such turn
 // is much worse than the best way on.
 Vector2 RunAutoplay::Steering() const {
+    bool sideways = false;
+    steeringReach = AimReach(sideways);
     if (!character || !entityManager) return {};
     const Vector2 p = character->Position();
     const Monster* boss = director ? director->CurrentBoss() : nullptr;
@@ -339,9 +341,7 @@ Vector2 RunAutoplay::Steering() const {
     steering.heading = heading;
     steering.wander = wander;
     steering.weights = {fleeWeight, crowdRadius, crowdWeight, seekWeight, huntWeight, keepWeight, wanderWeight, aimCost};
-    bool sideways = false;
-    const float reach = AimReach(sideways);
-    return steering.Choose(reach, sideways);
+    return steering.Choose(steeringReach, sideways);
 }
 
 // An item is used by a click on its slot, as a player does: first aid and the potion

@@ -130,6 +130,8 @@ private:
     bool kindsRead = false;
     // The frame's weighing of the ways, its lists kept from frame to frame.
     mutable RunAutoplaySteering steering;
+    // The weapons' reach (AimReach) the last steering read.
+    mutable float steeringReach = -1;
     mutable std::vector<engine::Collider2D*> shots;
     engine::Vector2 heading{};
     engine::Vector2 clickAt{-1, -1};  // where the mouse is down, until its release
