@@ -114,6 +114,7 @@ void GameObject::AdoptDetached(std::unique_ptr<GameObject> child) {
     child->SetSceneRecursive(scene_);
     children_.push_back(std::move(child));
     ++childEdits_;
+    ++hierarchyEdits_;
 }
 
 GameObject* GameObject::Place(std::unique_ptr<GameObject> detached, Transform* parent) {
@@ -127,6 +128,7 @@ GameObject* GameObject::Place(std::unique_ptr<GameObject> detached, Transform* p
         raw->SetSceneRecursive(p->scene_);
         p->children_.push_back(std::move(detached));
         ++p->childEdits_;
+        ++hierarchyEdits_;
     } else {
         Scene& s = SceneManager::ActiveScene();
         raw->parent_ = nullptr;
@@ -161,6 +163,7 @@ std::unique_ptr<GameObject> GameObject::DetachFromOwner() {
             auto owned = std::move(*it);
             siblings.erase(it);
             ++parent_->childEdits_;
+            ++hierarchyEdits_;
             return owned;
         }
     }

@@ -44,6 +44,9 @@ public:
     // Counts layer changes of every object: the physics looks at the layers of its
     // colliders again only when it moves on.
     static uint64_t LayerEdits() { return layerEdits_; }
+    // Counts every change of any object's children (made, placed, moved, taken away):
+    // the UI lays out again only when its elements' places in the tree may differ.
+    static uint64_t HierarchyEdits() { return hierarchyEdits_; }
 
     Transform* GetTransform() const { return transform_; }
     Scene* GetScene() const { return scene_; }
@@ -181,6 +184,7 @@ private:
     uint32_t childEdits_ = 0;   // counts changes of children_, so a walk over them can tell
     int layer_ = 0;
     static inline uint64_t layerEdits_ = 0;
+    static inline uint64_t hierarchyEdits_ = 0;
     uint32_t refSlot_;          // its generation in ObjectSlots
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;

@@ -157,6 +157,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         go->SetSceneRecursive(newParent->scene_);
         newParent->children_.push_back(std::move(owned));
         ++newParent->childEdits_;
+        ++GameObject::hierarchyEdits_;
     } else {
         Scene* scene = go->scene_ ? go->scene_ : &SceneManager::ActiveScene();
         go->parent_ = nullptr;

@@ -144,9 +144,55 @@ Graphic* Canvas::Raycast(Vector2 screen) {
     return hit;
 }
 
+namespace {
+// What the layout of every canvas is worked out from, beyond what each element holds
+// (which RectTransform::LayoutEdits and the poses below each root count).
+struct LayoutInputs {
+    uint64_t edits = 0;
+    uint64_t hierarchy = 0;
+    int width = 0, height = 0;
+    struct Root {
+        const Canvas* canvas;
+        uint32_t poseEdits;
+        float scale;
+    };
+    std::vector<Root> roots;
+
+    void Read() {
+        edits = RectTransform::LayoutEdits();
+        hierarchy = GameObject::HierarchyEdits();
+        width = Screen::Width();
+        height = Screen::Height();
+        roots.clear();
+        for (const Canvas* c : List())
+            if (c->IsActiveAndEnabled()) roots.push_back({c, c->GetTransform()->PoseEdits(), c->ScaleFactor()});
+    }
+    bool operator==(const LayoutInputs& o) const {
+        if (edits != o.edits || hierarchy != o.hierarchy || width != o.width || height != o.height ||
+            roots.size() != o.roots.size())
+            return false;
+        for (size_t i = 0; i < roots.size(); ++i)
+            if (roots[i].canvas != o.roots[i].canvas || roots[i].poseEdits != o.roots[i].poseEdits ||
+                !(roots[i].scale == o.roots[i].scale))
+                return false;
+        return true;
+    }
+};
+// The inputs after the last layout, and whether that layout changed nothing at all:
+// then the state it left lays itself out to itself, and while the inputs stay as they
+// are a layout would change nothing again.
+LayoutInputs laidOut, beforeLayout;
+bool settled = false;
+}  // namespace
+
 void Canvas::LayoutAll() {
+    beforeLayout.Read();
+    if (settled && beforeLayout == laidOut && LayoutGroup::ChildrenOfAllAsNoted()) return;
     for (Canvas* c : List())
         if (c->IsActiveAndEnabled()) c->Layout();
+    laidOut.Read();
+    settled = laidOut == beforeLayout;
+    LayoutGroup::NoteChildrenOfAll();
 }
 
 void Canvas::LayoutForDraw(bool inFrameLoop) {
@@ -159,7 +205,10 @@ void Canvas::LayoutForEvents() {
     LayoutAll();
 }
 
-void Canvas::ForgetDrawnLayout() { drawnLayoutFrame = -1; }
+void Canvas::ForgetDrawnLayout() {
+    drawnLayoutFrame = -1;
+    settled = false;
+}
 
 void Canvas::DrawAll(RenderDevice& device) {
     for (Canvas* c : Sorted())

@@ -8,11 +8,20 @@ namespace engine {
 class GridLayoutGroup : public LayoutGroup {
 public:
     Vector2 CellSize() const { return cellSize_; }
-    void SetCellSize(Vector2 s) { cellSize_ = s; }
+    void SetCellSize(Vector2 s) {
+        Edited();
+        cellSize_ = s;
+    }
     Vector2 Spacing() const { return spacing_; }
-    void SetSpacing(Vector2 s) { spacing_ = s; }
+    void SetSpacing(Vector2 s) {
+        Edited();
+        spacing_ = s;
+    }
     int Columns() const { return columns_; }
-    void SetColumns(int c) { columns_ = c < 0 ? 0 : c; }
+    void SetColumns(int c) {
+        Edited();
+        columns_ = c < 0 ? 0 : c;
+    }
     void Reflect(Reflector& r) override;
 
 protected:

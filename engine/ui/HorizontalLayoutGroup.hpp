@@ -7,7 +7,10 @@ namespace engine {
 class HorizontalLayoutGroup : public LayoutGroup {
 public:
     float Spacing() const { return spacing_; }
-    void SetSpacing(float s) { spacing_ = s; }
+    void SetSpacing(float s) {
+        Edited();
+        spacing_ = s;
+    }
     void Reflect(Reflector& r) override;
 
 protected:

@@ -1,5 +1,7 @@
 #include "engine/ui/LayoutGroup.hpp"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -13,9 +15,54 @@ void RectOffset::Reflect(Reflector& r) {
     r("bottom", bottom);
 }
 
+namespace {
+std::vector<LayoutGroup*>& Groups() {
+    // Never destroyed: objects still alive at exit are torn down after static
+    // destructors may already have run (as with the canvases' list).
+    static auto& groups = *new std::vector<LayoutGroup*>;
+    return groups;
+}
+}  // namespace
+
+LayoutGroup::LayoutGroup() {
+    Edited();
+    Groups().push_back(this);
+}
+
+LayoutGroup::~LayoutGroup() {
+    Edited();
+    auto& groups = Groups();
+    groups.erase(std::remove(groups.begin(), groups.end(), this), groups.end());
+}
+
+void LayoutGroup::Edited() { RectTransform::NoteLayoutEdit(); }
+
 void LayoutGroup::Reflect(Reflector& r) {
+    Edited();
     r("padding", padding_);
     r("childAlignment", childAlignment_);
+}
+
+void LayoutGroup::NoteChildrenOfAll() {
+    for (LayoutGroup* g : Groups()) {
+        g->notedEnabled_ = g->Enabled();
+        g->noted_.clear();
+        const GameObject* go = g->GetGameObject();
+        if (!go) continue;
+        for (size_t i = 0; i < go->ChildCount(); ++i) g->noted_.push_back({go->Child(i), go->Child(i)->ActiveSelf()});
+    }
+}
+
+bool LayoutGroup::ChildrenOfAllAsNoted() {
+    for (const LayoutGroup* g : Groups()) {
+        if (g->Enabled() != g->notedEnabled_) return false;
+        const GameObject* go = g->GetGameObject();
+        if (!go) return false;
+        if (go->ChildCount() != g->noted_.size()) return false;
+        for (size_t i = 0; i < g->noted_.size(); ++i)
+            if (go->Child(i) != g->noted_[i].object || go->Child(i)->ActiveSelf() != g->noted_[i].active) return false;
+    }
+    return true;
 }
 
 void LayoutGroup::Arrange() {

@@ -19,18 +19,43 @@ struct RectOffset {
 
 class LayoutGroup : public Component {
 public:
-    RectOffset& Padding() { return padding_; }
+    LayoutGroup();
+    ~LayoutGroup() override;
+
+    // The writable padding counts as a change of the layout.
+    RectOffset& Padding() {
+        Edited();
+        return padding_;
+    }
     const RectOffset& Padding() const { return padding_; }
-    void SetPadding(RectOffset p) { padding_ = p; }
+    void SetPadding(RectOffset p) {
+        Edited();
+        padding_ = p;
+    }
     TextAlignment ChildAlignment() const { return childAlignment_; }
-    void SetChildAlignment(TextAlignment a) { childAlignment_ = a; }
+    void SetChildAlignment(TextAlignment a) {
+        Edited();
+        childAlignment_ = a;
+    }
 
     // Places the children now (the canvas does this every layout pass).
     void Arrange();
 
+    // Notes which children every group has on and off and whether it is on itself, and
+    // tells whether any of that changed since: the layout state that moves without a
+    // layout edit (a child switched under an inactive parent, a group switched off
+    // while inactive).
+    static void NoteChildrenOfAll();
+    static bool ChildrenOfAllAsNoted();
+
     void Reflect(Reflector& r) override;
+    void OnEnable() override { Edited(); }
+    void OnDisable() override { Edited(); }
 
 protected:
+    // A setting of the group changed: the layout runs again.
+    static void Edited();
+
     // Child rectangles' top-left corners, from the padded area's top left (x right,
     // y down), given their sizes; returns the block's size.
     virtual Vector2 Place(const std::vector<Vector2>& sizes, float availableWidth, std::vector<Vector2>& corners,
@@ -38,6 +63,14 @@ protected:
 
     RectOffset padding_;
     TextAlignment childAlignment_ = TextAlignment::UpperLeft;
+
+private:
+    struct Child {
+        const GameObject* object;
+        bool active;
+    };
+    std::vector<Child> noted_;
+    bool notedEnabled_ = false;
 };
 
 }  // namespace engine

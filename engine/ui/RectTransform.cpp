@@ -10,7 +10,19 @@ namespace engine {
 
 ENGINE_REGISTER_COMPONENT(RectTransform);
 
+namespace {
+// Exactly equal: Vector2's own == allows for rounding.
+bool Same(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
+
+// Writes a layout field, counting a change.
+void Put(Vector2& field, Vector2 v) {
+    if (!Same(field, v)) RectTransform::NoteLayoutEdit();
+    field = v;
+}
+}  // namespace
+
 void RectTransform::Reflect(Reflector& r) {
+    NoteLayoutEdit();
     r("anchorMin", anchorMin_);
     r("anchorMax", anchorMax_);
     r("pivot", pivot_);
@@ -32,39 +44,39 @@ Vector2 RectTransform::AnchoredPosition() const {
 void RectTransform::Absorb() {
     if (!hasWritten_ || driven_) return;
     const Vector2 now = GetTransform()->LocalPosition().XY();
-    anchoredPosition_ += now - written_;
-    written_ = now;
+    Put(anchoredPosition_, anchoredPosition_ + (now - written_));
+    Put(written_, now);
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     Absorb();
-    anchorMin_ = v;
+    Put(anchorMin_, v);
     Apply();
 }
 void RectTransform::SetAnchorMax(Vector2 v) {
     Absorb();
-    anchorMax_ = v;
+    Put(anchorMax_, v);
     Apply();
 }
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Absorb();
-    anchorMin_ = min;
-    anchorMax_ = max;
+    Put(anchorMin_, min);
+    Put(anchorMax_, max);
     Apply();
 }
 void RectTransform::SetPivot(Vector2 v) {
     Absorb();
-    pivot_ = v;
+    Put(pivot_, v);
     Apply();
 }
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     Absorb();
-    anchoredPosition_ = v;
+    Put(anchoredPosition_, v);
     Apply();
 }
 void RectTransform::SetSizeDelta(Vector2 v) {
     Absorb();
-    sizeDelta_ = v;
+    Put(sizeDelta_, v);
     Apply();
 }
 void RectTransform::SetSize(Vector2 size) {
@@ -74,10 +86,14 @@ void RectTransform::SetSize(Vector2 size) {
 }
 
 void RectTransform::SetDriven(Vector2 size) {
+    if (!driven_) NoteLayoutEdit();
     driven_ = true;
-    anchorMin_ = anchorMax_ = pivot_ = {0.5f, 0.5f};
-    anchoredPosition_ = {};
-    sizeDelta_ = size_ = size;
+    Put(anchorMin_, {0.5f, 0.5f});
+    Put(anchorMax_, {0.5f, 0.5f});
+    Put(pivot_, {0.5f, 0.5f});
+    Put(anchoredPosition_, {});
+    Put(sizeDelta_, size);
+    Put(size_, size);
 }
 
 void RectTransform::Apply() {
@@ -85,19 +101,20 @@ void RectTransform::Apply() {
     Absorb();
     const RectTransform* p = ParentRect();
     if (!p) {
-        size_ = sizeDelta_;
+        Put(size_, sizeDelta_);
         return;
     }
     const Vector2 ps = p->size_;
     const Vector2 pmin{-p->pivot_.x * ps.x, -p->pivot_.y * ps.y};
     const Vector2 amin{pmin.x + anchorMin_.x * ps.x, pmin.y + anchorMin_.y * ps.y};
     const Vector2 amax{pmin.x + anchorMax_.x * ps.x, pmin.y + anchorMax_.y * ps.y};
-    size_ = {(anchorMax_.x - anchorMin_.x) * ps.x + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * ps.y + sizeDelta_.y};
+    Put(size_, {(anchorMax_.x - anchorMin_.x) * ps.x + sizeDelta_.x, (anchorMax_.y - anchorMin_.y) * ps.y + sizeDelta_.y});
     const Vector2 local{amin.x + (amax.x - amin.x) * pivot_.x + anchoredPosition_.x,
                         amin.y + (amax.y - amin.y) * pivot_.y + anchoredPosition_.y};
     Transform* t = GetTransform();
     t->SetLocalPosition({local.x, local.y, t->LocalPosition().z});
-    written_ = local;
+    Put(written_, local);
+    if (!hasWritten_) NoteLayoutEdit();
     hasWritten_ = true;
 }
 

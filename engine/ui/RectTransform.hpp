@@ -4,6 +4,8 @@
 // the anchors, and the size beyond the anchors' span. The element's Transform is kept
 // at the pivot, so on a screen-space canvas its position is in screen pixels (origin
 // bottom left, y up); moving the Transform moves the anchored position with it.
+#include <cstdint>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 
@@ -49,10 +51,24 @@ public:
 
     void Reflect(Reflector& r) override;
     void OnCreate() override { Apply(); }
+    void OnEnable() override { NoteLayoutEdit(); }
+    void OnDisable() override { NoteLayoutEdit(); }
+
+    // Counts every change of any element's layout state (its anchors, pivot, position
+    // from the anchors, sizes and where it last placed itself), of a layout group's
+    // settings, and of elements made, removed, switched on or off: a layout that
+    // changed nothing need not run again until this (or a pose below the canvas)
+    // moves on.
+    static uint64_t LayoutEdits() { return layoutEdits_; }
+    static void NoteLayoutEdit() { ++layoutEdits_; }
+
+    RectTransform() { NoteLayoutEdit(); }
+    ~RectTransform() override { NoteLayoutEdit(); }
 
 private:
     void Absorb();
     RectTransform* ParentRect() const;
+    static inline uint64_t layoutEdits_ = 0;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -49,7 +49,7 @@ void PointBar::UpdateDisplay() {
     const float min = minPoints;
     const float max = maxPoints;
     float padding = 0;
-    if (auto* layout = barBackground->GetComponent<engine::HorizontalLayoutGroup>())
+    if (const auto* layout = barBackground->GetComponent<engine::HorizontalLayoutGroup>())
         padding = layout->Padding().left + layout->Padding().right;
     const float span = max - min > 0 ? max - min : 1;
     const float width = (barBackground->Rect().width - padding) * (currentPoints - min) / span;

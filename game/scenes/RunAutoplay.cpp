@@ -82,9 +82,9 @@ void RunAutoplay::OnUpdate() {
     AnswerOffer();
     UseItems();
     const Vector2 v = Steering();
-    // A turn to strike is not the way it goes on.
-    bool sideways = false;
-    if (AimReach(sideways) < 0) heading = v;
+    // A turn to strike is not the way it goes on. The weapons' reach is the one the
+    // steering just read: nothing between changed it.
+    if (steeringReach < 0) heading = v;
     engine::ScriptedInput::SetLeftStick(v);
 }
 
@@ -245,9 +245,12 @@ float RunAutoplay::AimReach(bool& sideways) const {
 // the monster in reach that is safest to face, as a player does, unless every such turn
 // is much worse than the best way on.
 Vector2 RunAutoplay::Steering() const {
+    bool sideways = false;
+    steeringReach = AimReach(sideways);
     if (!character || !entityManager) return {};
     const Vector2 p = character->Position();
     const Monster* boss = director ? director->CurrentBoss() : nullptr;
+    std::vector<Threat>& threats = steering.threats;
     threats.clear();
     // Once the boss is the fight, the character keeps close enough for its weapons to
     // reach while it is well, and backs off when hurt.
@@ -329,63 +332,16 @@ Vector2 RunAutoplay::Steering() const {
         nearest = (nearestAt - p).Magnitude();
     }
     const Vector2 hunt = nearest < 1e29f && nearest > holdDistance ? (nearestAt - p).Normalized() : Vector2{};
-    const auto score = [&](Vector2 u) {
-        float danger = 0, crowding = 0;
-        for (const Threat& m : threats) {
-            // Three moments ahead: the character and a moving threat where each will be.
-            if (m.near)
-                for (int k = 1; k <= 3; ++k) {
-                    const float when = 0.18f * static_cast<float>(k);
-                    const float d2 = (p + u * (speed * when) - m.position - m.velocity * when).SqrMagnitude();
-                    if (d2 < m.reach * m.reach) {
-                        const float w = 1 - std::sqrt(d2) / m.reach;
-                        danger += w * w * (k == 1 ? 1.0f : 0.3f);
-                    }
-                }
-            if (!m.monster) continue;
-            const float d2 = (p + u * 0.9f - m.position).SqrMagnitude();
-            if (d2 < crowdRadius * crowdRadius) crowding += 1 - std::sqrt(d2) / crowdRadius;
-        }
-        float s = -fleeWeight * danger - crowdWeight * crowding;
-        s += seekWeight * Vector2::Dot(u, gem) / (1 + 2 * close);
-        if (close < 0.25f) s += (closeIn ? 2 * huntWeight : huntWeight) * Vector2::Dot(u, hunt);
-        return s + keepWeight * Vector2::Dot(u, heading) + wanderWeight * Vector2::Dot(u, wander);
-    };
-
-    constexpr int DIRECTIONS = 24;
-    Vector2 best{};
-    float bestScore = -1e30f;
-    for (int i = 0; i < DIRECTIONS; ++i) {
-        const float a = static_cast<float>(i) * (6.2831853f / DIRECTIONS);
-        const Vector2 u{std::cos(a), std::sin(a)};
-        if (const float s = score(u); s > bestScore) {
-            bestScore = s;
-            best = u;
-        }
-    }
-
-    bool sideways = false;
-    const float reach = AimReach(sideways);
-    if (reach < 0) return best;
-    Vector2 aim{};
-    float aimScore = -1e30f;
-    for (const Threat& m : threats) {
-        const Vector2 to = m.position - p;
-        const float d = to.Magnitude();
-        if (!(d < reach) || d < 1e-4f) continue;
-        Vector2 u = to * (1 / d);
-        if (sideways) {
-            // The lance strikes level to the side the character faces: a monster level
-            // with it is struck whichever way up or down the character goes.
-            if (std::abs(to.y) > 0.45f) continue;
-            u = Vector2{to.x > 0 ? 0.5f : -0.5f, best.y >= 0 ? 0.866f : -0.866f};
-        }
-        if (const float s = score(u); s > aimScore) {
-            aimScore = s;
-            aim = u;
-        }
-    }
-    return aimScore > bestScore - aimCost ? aim : best;
+    steering.position = p;
+    steering.speed = speed;
+    steering.gem = gem;
+    steering.close = close;
+    steering.closeIn = closeIn;
+    steering.hunt = hunt;
+    steering.heading = heading;
+    steering.wander = wander;
+    steering.weights = {fleeWeight, crowdRadius, crowdWeight, seekWeight, huntWeight, keepWeight, wanderWeight, aimCost};
+    return steering.Choose(steeringReach, sideways);
 }
 
 // An item is used by a click on its slot, as a player does: first aid and the potion

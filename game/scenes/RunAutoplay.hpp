@@ -18,6 +18,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
+#include "game/scenes/RunAutoplaySteering.hpp"
 
 namespace engine {
 class Collider2D;
@@ -104,14 +105,7 @@ public:
     int32_t ChoosePick(const std::vector<Ability*>& offer, bool mayRedraw);
 
 private:
-    // A monster that may reach the character soon.
-    struct Threat {
-        engine::Vector2 position;
-        engine::Vector2 velocity;
-        float reach = 0;
-        bool monster = false;  // counts towards the crowd
-        bool near = false;     // may come within its reach in the moments weighed
-    };
+    using Threat = RunAutoplaySteering::Threat;
 
     void AnswerOffer();
     void UseItems();
@@ -134,7 +128,10 @@ private:
     std::vector<Kind> kinds;
     std::vector<std::pair<const CollectableType*, std::string>> itemKinds;
     bool kindsRead = false;
-    mutable std::vector<Threat> threats;
+    // The frame's weighing of the ways, its lists kept from frame to frame.
+    mutable RunAutoplaySteering steering;
+    // The weapons' reach (AimReach) the last steering read.
+    mutable float steeringReach = -1;
     mutable std::vector<engine::Collider2D*> shots;
     engine::Vector2 heading{};
     engine::Vector2 clickAt{-1, -1};  // where the mouse is down, until its release
