@@ -86,8 +86,10 @@ public:
     // Each is filled for what can be out of it at once:
     // - a monster group for the group reserve: the most of one group out of its pool
     //   at once, those still dying included, as the director's way of spawning allows;
-    // - gems for the starting ones, a field's worth still lying about and a whole
-    //   field dying at once (a bomb); damage numbers for a whole field hit at once;
+    // - gems for every gem the level can drop (they have no lifetime, so any of them
+    //   may still lie about): the starting ones, one for each monster its table can
+    //   spawn in its time and one for each boss; at least twice the limit, for a crowd
+    //   kept up otherwise; damage numbers for a whole field hit at once;
     // - chests and each kind of chest loot for every chest the level can bring (each
     //   holds one item);
     // - what is fired, thrown and flung, one for every FIRED_SHARE monsters and
