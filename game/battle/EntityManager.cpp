@@ -458,7 +458,12 @@ int32_t EntityManager::GemReserve(const LevelBlueprint& level, int32_t limit) {
                                            int64_t{RESERVE_CAP}));
 }
 
-int32_t EntityManager::TextReserve(int32_t limit) { return std::clamp(limit, 0, RESERVE_CAP); }
+int32_t EntityManager::TextReserve(int32_t limit) {
+    // A number for every monster of the field, however large: a bomb hits the whole
+    // field at once, the crowd itself is made for the field, and a number costs far
+    // less than the monster under it. The pool keeps no more than its maximum.
+    return std::clamp(limit, 0, MAX_SIZE);
+}
 
 int32_t EntityManager::ChestReserve(const LevelBlueprint& level) {
     // The starting chest, a chest per boss, and every batch that falls due within the

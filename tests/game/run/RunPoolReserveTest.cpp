@@ -46,8 +46,11 @@ TEST(RunPoolReserveNumbers, FollowTheLevelAndTheLimitWithinTheCap) {
         {"a batch falling due after the level's end is not counted", 599, 30, 2, 0, 0, 10, 20, 10, 40, 18},
         {"no batches and no limit", 600, 0, 2, 2, 5, 0, 5, 0, 4, 16},
         {"a negative limit counts as none", 600, 30, 0, 0, 5, -50, 5, 0, 2, 16},
-        {"numbers beyond the cap stop at it", 600, 0.01f, 2, 0, 900, 5000, EntityManager::RESERVE_CAP,
-         EntityManager::RESERVE_CAP, EntityManager::RESERVE_CAP, EntityManager::RESERVE_CAP},
+        // Damage numbers follow the field beyond the cap, up to the pool's maximum size.
+        {"numbers beyond the cap stop at it", 600, 0.01f, 2, 0, 900, 5000, EntityManager::RESERVE_CAP, 5000,
+         EntityManager::RESERVE_CAP, EntityManager::RESERVE_CAP},
+        {"damage numbers stop at the pool's maximum", 600, 30, 2, 0, 0, 20000, EntityManager::RESERVE_CAP, 10000, 42,
+         EntityManager::RESERVE_CAP},
         // Gems: one for each monster the table can spawn (1 to 4 a second over 60 s is
         // 150, and one for the director's leftover), for each boss, and the starting 25.
         {"every monster the table can spawn drops a gem", 60, 30, 2, 0, 25, 20, 176, 20, 6, 21, 1, 4},
