@@ -244,6 +244,9 @@ void AbilityManager::Forget(Ability* ability) {
 void AbilityManager::RegisterUpgradeableValue(IUpgradeableValue* upgradeableValue, bool inUse) {
     upgradeableValue->Register(this);
     registeredUpgradeableValues.Add(upgradeableValue);
+    // The stat upgrades' snapshot has room for the whole registry.
+    const size_t values = static_cast<size_t>(registeredUpgradeableValues.Count());
+    if (upgradeWalk.capacity() < values) upgradeWalk.reserve(std::max<size_t>(16, 2 * values));
     if (inUse) upgradeableValue->RegisterInUse();
 }
 

@@ -75,10 +75,17 @@ public:
     // taken from a snapshot so that the walk does not depend on registrations during it.
     template <class T, class TValue>
     void UpgradeValue(TValue value) {
-        std::vector<T*> snapshot;
+        // The snapshot goes into kept room (a walk inside a walk takes its own), so
+        // that a pick in a fight allocates nothing.
+        std::vector<IUpgradeableValue*> own;
+        std::vector<IUpgradeableValue*>& snapshot = upgradeWalkBusy ? own : upgradeWalk;
+        const bool outer = !upgradeWalkBusy;
+        upgradeWalkBusy = true;
+        snapshot.clear();
         for (IUpgradeableValue* v : registeredUpgradeableValues)
-            if (auto* kind = dynamic_cast<T*>(v)) snapshot.push_back(kind);
-        for (T* kind : snapshot) kind->Upgrade(value);
+            if (dynamic_cast<T*>(v)) snapshot.push_back(v);
+        for (IUpgradeableValue* v : snapshot) dynamic_cast<T*>(v)->Upgrade(value);
+        if (outer) upgradeWalkBusy = false;
     }
 
     // Destroys the object of every owned ability not out on an offer: all weapons stop.
@@ -158,6 +165,8 @@ private:
     std::vector<engine::ObjectRef<engine::GameObject>> spareSlots;
     size_t nextSpareSlot = 0;
     FastList<IUpgradeableValue*> registeredUpgradeableValues;
+    std::vector<IUpgradeableValue*> upgradeWalk;
+    bool upgradeWalkBusy = false;
 
     int32_t damageUpgradeablesCount = 0;
     int32_t knockbackUpgradeablesCount = 0;
