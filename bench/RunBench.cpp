@@ -93,6 +93,32 @@ void UsePrivateFiles() {
     engine::PlayerPrefs::SetStorePath((dir / "prefs.sqlite").string());
 }
 
+// The pools under the entity manager and what each holds: a pool that grew made
+// objects (and so allocated) because the field reached a new high-water mark, such as
+// a pile of gems nobody collected.
+struct PoolCounts {
+    std::vector<Nocthar::Pool*> pools;
+    std::vector<int> held;
+};
+
+PoolCounts CountPools(Nocthar::EntityManager& manager) {
+    PoolCounts c;
+    manager.GetGameObject()->GetComponentsInChildren<Nocthar::Pool>(c.pools, true);
+    for (const Nocthar::Pool* p : c.pools) c.held.push_back(p->CountAll());
+    return c;
+}
+
+std::string PoolsThatGrew(const PoolCounts& before) {
+    std::string grew;
+    for (size_t i = 0; i < before.pools.size(); ++i)
+        if (before.pools[i]->CountAll() > before.held[i]) {
+            const engine::Template* prefab = before.pools[i]->Prefab();
+            std::string name = prefab ? std::filesystem::path(prefab->Path()).stem().string() : "?";
+            grew += " " + name + " " + std::to_string(before.held[i]) + "->" + std::to_string(before.pools[i]->CountAll());
+        }
+    return grew.empty() ? " none" : grew;
+}
+
 bool LoadRun(const std::string& mode, uint64_t seed, bool autoplay) {
     engine::Application::Reset();
     UsePrivateFiles();
@@ -124,6 +150,8 @@ int WholeRun(const std::string& mode, uint64_t seed) {
     auto* director = engine::SceneManager::FindObjectOfType<Nocthar::LevelManager>();
     auto* player = engine::SceneManager::FindObjectOfType<Nocthar::RunAutoplay>();
     auto* character = engine::SceneManager::FindObjectOfType<Nocthar::MainCharacter>();
+    auto* manager = engine::SceneManager::FindObjectOfType<Nocthar::EntityManager>();
+    const PoolCounts filled = CountPools(*manager);
     std::vector<double> frames, cpu;
     frames.reserve(TEN_MINUTES * 2);
     cpu.reserve(TEN_MINUTES * 2);
@@ -178,6 +206,7 @@ int WholeRun(const std::string& mode, uint64_t seed) {
     bench::PrintFixtureChurn(stdout, "  ", fixturesBefore, engine::PhysicsWorld::Instance().FixtureCounts(),
                              static_cast<double>(steps));
     std::printf("  peak memory (maxrss) %.1f MB\n", static_cast<double>(PeakKilobytes()) / 1024.0);
+    std::printf("  pools that grew beyond their filling during the run:%s\n", PoolsThatGrew(filled).c_str());
     std::printf("  %s, %s, %s, %s\n", line("Result").c_str(), line("Level").c_str(), line("Monsters killed").c_str(),
                 line("Score").c_str());
     if (heals > 0)
@@ -224,14 +253,9 @@ int AtTheLimit(int warmup, int measured) {
         fill();
         engine::Application::RunFrame(FRAME);
     }
-    // What each pool holds before and after: a pool that grew made objects (and so
-    // allocated) because the field reached a new high-water mark, such as a pile of
-    // gems nobody collected. Monsters are made by the top-up between frames, which is
-    // not counted.
-    std::vector<Nocthar::Pool*> pools;
-    manager->GetGameObject()->GetComponentsInChildren<Nocthar::Pool>(pools, true);
-    std::vector<int> held;
-    for (const Nocthar::Pool* p : pools) held.push_back(p->CountAll());
+    // What each pool holds before and after. Monsters are made by the top-up between
+    // frames, which is not counted.
+    const PoolCounts held = CountPools(*manager);
     std::vector<double> frames, cpu;
     frames.reserve(static_cast<size_t>(measured));
     cpu.reserve(static_cast<size_t>(measured));
@@ -261,14 +285,7 @@ int AtTheLimit(int warmup, int measured) {
                 sc.p99, sc.worst);
     std::printf("  %.1f living on average; %d kills; %.2f allocations a frame\n", static_cast<double>(living) / measured,
                 stats->MonstersKilled() - killsBefore, static_cast<double>(allocations) / measured);
-    std::string grew;
-    for (size_t i = 0; i < pools.size(); ++i)
-        if (pools[i]->CountAll() > held[i]) {
-            const engine::Template* prefab = pools[i]->Prefab();
-            std::string name = prefab ? std::filesystem::path(prefab->Path()).stem().string() : "?";
-            grew += " " + name + " " + std::to_string(held[i]) + "->" + std::to_string(pools[i]->CountAll());
-        }
-    std::printf("  pools that grew during the measured frames:%s\n", grew.empty() ? " none" : grew.c_str());
+    std::printf("  pools that grew during the measured frames:%s\n", PoolsThatGrew(held).c_str());
     std::printf("  the run ended: %s; target: at most 1 ms a frame\n", director->RunEnded() ? "yes (not a fight)" : "no");
     return 0;
 }

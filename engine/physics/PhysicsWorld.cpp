@@ -158,6 +158,9 @@ void PhysicsWorld::Reset() {
     slots_.clear();
     freeSlots_.clear();
     for (auto& e : events_) e.clear();
+    grownPairRoom_.clear();
+    usualPairRoom_.clear();
+    pairListsGrown_ = 0;
     scratch_.clear();
     step_ = 0;
     seenReparents_ = Transform::ReparentCount();
@@ -356,6 +359,41 @@ void PhysicsWorld::ColliderOff(Collider2D& c) {
     c.slot_ = -1;
     c.live_ = false;
     c.pairs_.clear();
+    GiveBackPairRoom(c);
+}
+
+void PhysicsWorld::AddPair(Collider2D& owner, const Collider2D& other, bool trigger) {
+    auto& pairs = owner.pairs_;
+    if (pairs.size() == pairs.capacity()) {
+        // The largest room given back; lists are few, so a walk finds it.
+        size_t best = grownPairRoom_.size();
+        for (size_t i = 0; i < grownPairRoom_.size(); ++i)
+            if (grownPairRoom_[i].capacity() > pairs.size() &&
+                (best == grownPairRoom_.size() || grownPairRoom_[i].capacity() > grownPairRoom_[best].capacity()))
+                best = i;
+        std::vector<Collider2D::Pair> room;
+        if (best < grownPairRoom_.size()) {
+            room = std::move(grownPairRoom_[best]);
+            grownPairRoom_[best] = std::move(grownPairRoom_.back());
+            grownPairRoom_.pop_back();
+        } else {
+            room.reserve(2 * pairs.capacity());
+            ++pairListsGrown_;
+        }
+        room.assign(pairs.begin(), pairs.end());
+        std::swap(pairs, room);
+        // The room left behind is kept for a collider that gives back a grown one.
+        room.clear();
+        (room.capacity() > PAIRS_RESERVED ? grownPairRoom_ : usualPairRoom_).push_back(std::move(room));
+    }
+    pairs.push_back({other.slot_, other.incarnation_, step_, trigger});
+}
+
+void PhysicsWorld::GiveBackPairRoom(Collider2D& c) {
+    if (c.pairs_.capacity() <= PAIRS_RESERVED || usualPairRoom_.empty()) return;
+    std::swap(c.pairs_, usualPairRoom_.back());
+    grownPairRoom_.push_back(std::move(usualPairRoom_.back()));
+    usualPairRoom_.pop_back();
 }
 
 void PhysicsWorld::Attach(Collider2D& c) {
@@ -599,7 +637,7 @@ void PhysicsWorld::CollectContacts() {
                 break;
             }
         }
-        if (!known) a->pairs_.push_back({b->slot_, b->incarnation_, step_, trigger});
+        if (!known) AddPair(*a, *b, trigger);
         if (a->refreshedStep_ != step_) {
             a->refreshedStep_ = step_;
             a->refreshedCount_ = 0;

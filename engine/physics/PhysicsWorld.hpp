@@ -19,6 +19,7 @@
 
 #include "engine/core/Application.hpp"
 #include "engine/core/Math.hpp"
+#include "engine/physics/Collider2D.hpp"
 #include "engine/physics/PhysicsSettings.hpp"
 
 namespace engine {
@@ -77,6 +78,9 @@ public:
     uint64_t NextSerial() { return ++serial_; }
     const PhysicsStepTimes& LastStepTimes() const { return stepTimes_; }
     const PhysicsFixtureCounts& FixtureCounts() const { return fixtureCounts_; }
+    // How often a collider's list of touching pairs outgrew its room when no room
+    // given back by another collider was large enough: each time made a new list.
+    uint64_t PairListsGrown() const { return pairListsGrown_; }
 
     static constexpr int32_t VELOCITY_ITERATIONS = 8;
     static constexpr int32_t POSITION_ITERATIONS = 3;
@@ -122,6 +126,12 @@ private:
     bool MayReachRestingBody(const b2AABB& box) const;
     void NoteRestingBody(const b2Body& body);
     PhysicsBody* FindBodyFor(const Collider2D& c) const;
+    // Adds a pair to the owner's list; a full list takes over a larger room that a
+    // collider switched off gave back, before it makes one.
+    void AddPair(Collider2D& owner, const Collider2D& other, bool trigger);
+    // A collider switched off with a grown list gives it back for others, and keeps a
+    // list of the usual room.
+    void GiveBackPairRoom(Collider2D& c);
     // The body the collider belongs on now: the nearest one above, else its own.
     PhysicsBody* WantedBody(Collider2D& c) const;
 
@@ -146,6 +156,12 @@ private:
     uint64_t serial_ = 0;
     PhysicsStepTimes stepTimes_;
     PhysicsFixtureCounts fixtureCounts_;
+    // Pair lists not in use: grown ones given back by colliders switched off, and ones
+    // of the usual room left by colliders that took a grown one. A clump's worth of
+    // grown lists is made once, however many pooled colliders take turns in clumps.
+    std::vector<std::vector<Collider2D::Pair>> grownPairRoom_;
+    std::vector<std::vector<Collider2D::Pair>> usualPairRoom_;
+    uint64_t pairListsGrown_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/abilities/AbilityManager.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/ComponentRegistry.hpp"
@@ -61,6 +62,37 @@ void AbilityManager::Init(LevelBlueprint* level, EntityManager* entityManager, C
         if (isStarting) continue;
         if (Ability* ability = MakeAbility(*prefab, entityManager, player, givenManager)) newAbilities.Add(ability);
     }
+    MakeSpareSlots();
+    // An offer's draw walks copies of the pools: room for all of them, once.
+    const size_t all = static_cast<size_t>(ownedAbilities.Count() + newAbilities.Count());
+    ownedAvail.Reserve(all);
+    newAvail.Reserve(all);
+    ownedAbilities.Reserve(all);
+    newAbilities.Reserve(all);
+}
+
+void AbilityManager::MakeSpareSlots() {
+    // Every ability not owned yet may be picked, and an icon not shown yet then takes a
+    // slot of its own on the ability's first return. Those slots are made now, hidden,
+    // so that a pick in the middle of a fight makes no objects.
+    spareSlots.clear();
+    nextSpareSlot = 0;
+    if (!abilityContainerPrefab) return;
+    std::vector<const engine::Sprite*> shown;
+    for (const AbilityContainer* slot : abilityContainer)
+        if (slot->AbilityImage()) shown.push_back(slot->AbilityImage()->GetSprite());
+    for (const Ability* ability : newAbilities) {
+        if (std::find(shown.begin(), shown.end(), ability->Image()) != shown.end()) continue;
+        shown.push_back(ability->Image());
+        engine::GameObject* go = MakeSlotObject();
+        if (!go) continue;
+        go->SetActive(false);
+        spareSlots.push_back(engine::ObjectRef<engine::GameObject>(go));
+    }
+}
+
+engine::GameObject* AbilityManager::MakeSlotObject() const {
+    return engine::Instantiate(*abilityContainerPrefab, abilitiesParent ? abilitiesParent->GetTransform() : nullptr);
 }
 
 Ability* AbilityManager::MakeAbility(const engine::Template& prefab, EntityManager* entityManager, Character* player,
@@ -87,7 +119,13 @@ void AbilityManager::ShowInSlot(Ability* ability) {
         }
     }
     if (!abilityContainerPrefab) return;
-    engine::GameObject* go = engine::Instantiate(*abilityContainerPrefab, abilitiesParent ? abilitiesParent->GetTransform() : nullptr);
+    // The spare slots were made in the order of the row; the next one is shown.
+    engine::GameObject* go = nullptr;
+    while (!go && nextSpareSlot < spareSlots.size()) go = spareSlots[nextSpareSlot++].Get();
+    if (go)
+        go->SetActive(true);
+    else
+        go = MakeSlotObject();
     AbilityContainer* slot = go ? go->GetComponentInChildren<AbilityContainer>(true) : nullptr;
     if (!slot) return;
     if (engine::Image* icon = slot->AbilityImage()) {
@@ -102,12 +140,11 @@ void AbilityManager::ShowInSlot(Ability* ability) {
     abilityContainer.push_back(slot);
 }
 
-AbilityManager::WeightedAbilities AbilityManager::ExtractAvailableAbilities(WeightedAbilities& pool) {
-    WeightedAbilities available;
+void AbilityManager::ExtractAvailableAbilities(WeightedAbilities& pool, WeightedAbilities& available) {
+    available.Clear();
     for (Ability* ability : pool)
         if (ability->RequirementsMet()) available.Add(ability);
     for (Ability* ability : available) pool.Remove(ability);
-    return available;
 }
 
 bool AbilityManager::ResolveChance(float chance) {
@@ -147,11 +184,17 @@ Ability* AbilityManager::PullUntilFound(WeightedAbilities& pool) {
 }
 
 std::vector<Ability*> AbilityManager::SelectAbilities() {
-    WeightedAbilities ownedAvail = ExtractAvailableAbilities(ownedAbilities);
-    WeightedAbilities newAvail = ExtractAvailableAbilities(newAbilities);
+    std::vector<Ability*> offer;
+    SelectAbilities(offer);
+    return offer;
+}
+
+void AbilityManager::SelectAbilities(std::vector<Ability*>& offer) {
+    offer.clear();
+    ExtractAvailableAbilities(ownedAbilities, ownedAvail);
+    ExtractAvailableAbilities(newAbilities, newAvail);
 
     const int32_t total = ResolveChance(FourthChance()) ? 4 : 3;
-    std::vector<Ability*> offer;
 
     const int32_t ownedTries = ownedAvail.Count() >= 2 ? 2 : ownedAvail.Count();
     for (int32_t i = 0; i < ownedTries; ++i)
@@ -166,7 +209,8 @@ std::vector<Ability*> AbilityManager::SelectAbilities() {
 
     for (Ability* ability : newAvail) newAbilities.Add(ability);
     for (Ability* ability : ownedAvail) ownedAbilities.Add(ability);
-    return offer;
+    newAvail.Clear();
+    ownedAvail.Clear();
 }
 
 void AbilityManager::ReturnAbilities(const std::vector<Ability*>& abilities) {
@@ -200,6 +244,9 @@ void AbilityManager::Forget(Ability* ability) {
 void AbilityManager::RegisterUpgradeableValue(IUpgradeableValue* upgradeableValue, bool inUse) {
     upgradeableValue->Register(this);
     registeredUpgradeableValues.Add(upgradeableValue);
+    // The stat upgrades' snapshot has room for the whole registry.
+    const size_t values = static_cast<size_t>(registeredUpgradeableValues.Count());
+    if (upgradeWalk.capacity() < values) upgradeWalk.reserve(std::max<size_t>(16, 2 * values));
     if (inUse) upgradeableValue->RegisterInUse();
 }
 

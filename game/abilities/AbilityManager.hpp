@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/ObjectRef.hpp"
 #include "engine/core/Template.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/abilities/values/IUpgradeableValue.hpp"
@@ -32,6 +34,12 @@ public:
         void Add(Ability* ability);
         void Remove(Ability* ability);
         bool Contains(Ability* ability) const { return abilities.Contains(ability); }
+        // Empties the pool and keeps its room.
+        void Clear() {
+            abilities.Clear();
+            weight = 0;
+        }
+        void Reserve(size_t n) { abilities.Reserve(n); }
         auto begin() const { return abilities.begin(); }
         auto end() const { return abilities.end(); }
 
@@ -50,6 +58,8 @@ public:
     // by rarity from the owned and the new abilities that meet their requirements. The
     // drawn abilities are out of both pools until ReturnAbilities.
     std::vector<Ability*> SelectAbilities();
+    // The same draw into the caller's list (emptied first), which keeps its room.
+    void SelectAbilities(std::vector<Ability*>& offer);
     // Gives an offer back and brings the HUD slots of its owned abilities up to date.
     void ReturnAbilities(const std::vector<Ability*>& abilities);
     // Whether an ability in either pool could be offered now.
@@ -65,10 +75,17 @@ public:
     // taken from a snapshot so that the walk does not depend on registrations during it.
     template <class T, class TValue>
     void UpgradeValue(TValue value) {
-        std::vector<T*> snapshot;
+        // The snapshot goes into kept room (a walk inside a walk takes its own), so
+        // that a pick in a fight allocates nothing.
+        std::vector<IUpgradeableValue*> own;
+        std::vector<IUpgradeableValue*>& snapshot = upgradeWalkBusy ? own : upgradeWalk;
+        const bool outer = !upgradeWalkBusy;
+        upgradeWalkBusy = true;
+        snapshot.clear();
         for (IUpgradeableValue* v : registeredUpgradeableValues)
-            if (auto* kind = dynamic_cast<T*>(v)) snapshot.push_back(kind);
-        for (T* kind : snapshot) kind->Upgrade(value);
+            if (dynamic_cast<T*>(v)) snapshot.push_back(v);
+        for (IUpgradeableValue* v : snapshot) dynamic_cast<T*>(v)->Upgrade(value);
+        if (outer) upgradeWalkBusy = false;
     }
 
     // Destroys the object of every owned ability not out on an offer: all weapons stop.
@@ -122,7 +139,8 @@ public:
     void SetRotationSpeedUpgradeablesCount(int32_t n) { rotationSpeedUpgradeablesCount = n; }
 
 private:
-    static WeightedAbilities ExtractAvailableAbilities(WeightedAbilities& pool);
+    // Moves the pool's abilities that meet their requirements into available, in order.
+    static void ExtractAvailableAbilities(WeightedAbilities& pool, WeightedAbilities& available);
     static Ability* PullAbility(WeightedAbilities& pool);
     // Pulls until the pool yields one (a draw equal to the whole weight yields none).
     static Ability* PullUntilFound(WeightedAbilities& pool);
@@ -132,12 +150,23 @@ private:
     Ability* MakeAbility(const engine::Template& prefab, EntityManager* entityManager, Character* playerCharacter,
                          AbilityManager* givenManager);
     void ShowInSlot(Ability* ability);
+    void MakeSpareSlots();
+    engine::GameObject* MakeSlotObject() const;
 
     LevelBlueprint* levelBlueprint = nullptr;
     Character* playerCharacter = nullptr;
     WeightedAbilities newAbilities;
     WeightedAbilities ownedAbilities;
+    // The available abilities of the offer being drawn, kept for their room.
+    WeightedAbilities ownedAvail;
+    WeightedAbilities newAvail;
+    // Hidden HUD slots made at Init for the icons not shown yet, in the row's order,
+    // and the next one to show.
+    std::vector<engine::ObjectRef<engine::GameObject>> spareSlots;
+    size_t nextSpareSlot = 0;
     FastList<IUpgradeableValue*> registeredUpgradeableValues;
+    std::vector<IUpgradeableValue*> upgradeWalk;
+    bool upgradeWalkBusy = false;
 
     int32_t damageUpgradeablesCount = 0;
     int32_t knockbackUpgradeablesCount = 0;

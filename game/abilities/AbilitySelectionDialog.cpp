@@ -36,8 +36,17 @@ void AbilitySelectionDialog::OnCreate() {
 void AbilitySelectionDialog::Open(bool failsafe) {
     if (!abilityManager) return;
     if (menuOpen || isPopulating) {
-        std::vector<Ability*> offer = abilityManager->SelectAbilities();
-        if (!offer.empty()) pendingAbilities.push_back(std::move(offer));
+        // Drawn into the room of an offer shown before.
+        std::vector<Ability*> offer;
+        if (!spareOffers.empty()) {
+            offer = std::move(spareOffers.back());
+            spareOffers.pop_back();
+        }
+        abilityManager->SelectAbilities(offer);
+        if (!offer.empty())
+            pendingAbilities.push_back(std::move(offer));
+        else
+            spareOffers.push_back(std::move(offer));
         return;
     }
     lastInputTime = engine::Time::UnscaledTime();
@@ -49,20 +58,22 @@ void AbilitySelectionDialog::Open(bool failsafe) {
     if (particles) particles->SetActive(true);
     ShowRefreshButton(!hasRefreshed);
 
-    displayedAbilities = abilityManager->SelectAbilities();
+    abilityManager->SelectAbilities(displayedAbilities);
     if (!displayedAbilities.empty()) {
         currentIndex = 0;
-        StartRoutine(DelayedPopulate(displayedAbilities));
+        StartRoutine(DelayedPopulate());
     } else {
         if (failsafe) SpawnFailsafeChest();
         Close();
     }
 }
 
-engine::Routine AbilitySelectionDialog::DelayedPopulate(std::vector<Ability*> offer) {
+engine::Routine AbilitySelectionDialog::DelayedPopulate() {
+    // The shown offer cannot change while this waits: the redraw and the cards refuse
+    // while it is populating, and closing without a queued offer ends it.
     isPopulating = true;
     co_await engine::NextFrame();
-    Populate(offer);
+    Populate(displayedAbilities);
     isPopulating = false;
 }
 
@@ -79,14 +90,16 @@ void AbilitySelectionDialog::Close() {
         DialogBox::Close();
         return;
     }
-    displayedAbilities = std::move(pendingAbilities.front());
-    pendingAbilities.pop_front();
+    // The next offer takes the stage; the emptied list keeps its room for a later one.
+    std::swap(displayedAbilities, pendingAbilities.front());
+    spareOffers.push_back(std::move(pendingAbilities.front()));
+    pendingAbilities.erase(pendingAbilities.begin());
     menuOpen = true;
     engine::Time::SetTimeScale(0);
     if (particles) particles->SetActive(true);
     ShowRefreshButton(!hasRefreshed);
     currentIndex = 0;
-    StartRoutine(DelayedPopulate(displayedAbilities));
+    StartRoutine(DelayedPopulate());
 }
 
 void AbilitySelectionDialog::OnDisable() {
@@ -100,6 +113,10 @@ void AbilitySelectionDialog::OnDisable() {
         for (const std::vector<Ability*>& offer : pendingAbilities) abilityManager->ReturnAbilities(offer);
     }
     displayedAbilities.clear();
+    for (std::vector<Ability*>& offer : pendingAbilities) {
+        offer.clear();
+        spareOffers.push_back(std::move(offer));
+    }
     pendingAbilities.clear();
     menuOpen = false;
     engine::Time::SetTimeScale(1);
@@ -111,7 +128,7 @@ void AbilitySelectionDialog::RefreshAbilities() {
     hasRefreshed = true;
     ShowRefreshButton(false);
     if (!displayedAbilities.empty()) abilityManager->ReturnAbilities(displayedAbilities);
-    displayedAbilities = abilityManager->SelectAbilities();
+    abilityManager->SelectAbilities(displayedAbilities);
     if (displayedAbilities.empty()) {
         SpawnFailsafeChest();
         Close();

@@ -4,7 +4,6 @@
 // a gamepad and the cards' own buttons, offers one redraw per run, queues offers that
 // arrive while it is busy, and leaves a chest when nothing can be offered.
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "engine/core/Routine.hpp"
@@ -77,7 +76,7 @@ protected:
     bool menuOpen = false;
 
 private:
-    engine::Routine DelayedPopulate(std::vector<Ability*> offer);
+    engine::Routine DelayedPopulate();
     engine::Routine StaggeredAppear(int32_t cardCount);
     void Populate(const std::vector<Ability*>& offer);
     void ChangeSelection(int32_t direction);
@@ -95,7 +94,10 @@ private:
     float cooldown = 0.3f;
     float lastInputTime = 0;
     bool hasRefreshed = false;
-    std::deque<std::vector<Ability*>> pendingAbilities;
+    // Offers queued while one is shown, oldest first, and emptied offer lists kept for
+    // their room, so that a level-up in a fight allocates nothing.
+    std::vector<std::vector<Ability*>> pendingAbilities;
+    std::vector<std::vector<Ability*>> spareOffers;
     bool isPopulating = false;
 };
 

@@ -46,6 +46,41 @@ namespace {
 constexpr bool COLLECTION_CHECK = true;
 constexpr int32_t DEFAULT_CAPACITY = 10;
 constexpr int32_t MAX_SIZE = 10000;
+
+// The most regular monsters the level's table can bring in the level's time: its rate
+// (monsters a second over the level's fraction of time) summed piece by piece between
+// its keyframes, and one more for the director's leftover between two spawns. The
+// director spawns no faster than that, and only while the field is under its limit.
+int64_t MostTableSpawns(const LevelBlueprint& level) {
+    const MonsterSpawnTable& table = level.monsterSpawnTable;
+    const double seconds = level.levelTime;
+    if (!(seconds > 0) || !std::isfinite(seconds) || table.spawnRateKeyframes.empty()) return 0;
+    // The rate is linear between keyframes: the trapezoids between the keyframes'
+    // times (and a fine even grid, for tables out of order) sum it exactly.
+    constexpr int GRID = 1024;
+    std::vector<float> at;
+    at.reserve(GRID + 1 + table.spawnRateKeyframes.size());
+    for (int i = 0; i <= GRID; ++i) at.push_back(static_cast<float>(i) / GRID);
+    for (const auto& k : table.spawnRateKeyframes)
+        if (k.t > 0 && k.t < 1) at.push_back(k.t);
+    std::sort(at.begin(), at.end());
+    const auto rate = [&](float u) {
+        const float r = table.GetSpawnRate(u);
+        return r > 0 && std::isfinite(r) ? static_cast<double>(r) : 0.0;
+    };
+    double monsters = 0;
+    for (size_t i = 1; i < at.size(); ++i)
+        monsters += (rate(at[i - 1]) + rate(at[i])) / 2 * (at[i] - at[i - 1]) * seconds;
+    if (!(monsters > 0)) return 0;
+    return static_cast<int64_t>(std::min(std::ceil(monsters), 1e12)) + 1;
+}
+
+// The bosses that can come, each dropping a gem.
+int64_t Bosses(const LevelBlueprint& level) {
+    int64_t n = level.finalBoss.bossBlueprint ? 1 : 0;
+    for (const auto& boss : level.miniBosses) n += boss.bossBlueprint ? 1 : 0;
+    return n;
+}
 }  // namespace
 
 void EntityManager::Init(LevelBlueprint* levelBlueprint, Character* character, Inventory* inv, StatsManager* stats,
@@ -411,11 +446,24 @@ void EntityManager::DespawnLoot(Collectable* item) {
 // ---- filling the pools for a crowd ----
 
 int32_t EntityManager::GemReserve(const LevelBlueprint& level, int32_t limit) {
-    return static_cast<int32_t>(
-        std::clamp(int64_t{level.initialExpGemCount} + 2 * int64_t{std::max(0, limit)}, int64_t{0}, int64_t{RESERVE_CAP}));
+    // Gems have no lifetime: every gem dropped may still lie about when the player
+    // never comes back for it. A monster drops one gem at most, so the field never
+    // holds more than the starting gems and one for every monster the level's table
+    // can spawn and every boss. A crowd kept up otherwise than by the table (the
+    // playground's) still gets a field's worth lying about and a whole field dying at
+    // once (a bomb).
+    const int64_t drops = MostTableSpawns(level) + Bosses(level);
+    const int64_t crowd = 2 * int64_t{std::max(0, limit)};
+    return static_cast<int32_t>(std::clamp(int64_t{level.initialExpGemCount} + std::max(drops, crowd), int64_t{0},
+                                           int64_t{RESERVE_CAP}));
 }
 
-int32_t EntityManager::TextReserve(int32_t limit) { return std::clamp(limit, 0, RESERVE_CAP); }
+int32_t EntityManager::TextReserve(int32_t limit) {
+    // A number for every monster of the field, however large: a bomb hits the whole
+    // field at once, the crowd itself is made for the field, and a number costs far
+    // less than the monster under it. The pool keeps no more than its maximum.
+    return std::clamp(limit, 0, MAX_SIZE);
+}
 
 int32_t EntityManager::ChestReserve(const LevelBlueprint& level) {
     // The starting chest, a chest per boss, and every batch that falls due within the

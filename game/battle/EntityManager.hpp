@@ -86,16 +86,19 @@ public:
     // Each is filled for what can be out of it at once:
     // - a monster group for the group reserve: the most of one group out of its pool
     //   at once, those still dying included, as the director's way of spawning allows;
-    // - gems for the starting ones, a field's worth still lying about and a whole
-    //   field dying at once (a bomb); damage numbers for a whole field hit at once;
+    // - gems for every gem the level can drop (they have no lifetime, so any of them
+    //   may still lie about): the starting ones, one for each monster its table can
+    //   spawn in its time and one for each boss; at least twice the limit, for a crowd
+    //   kept up otherwise; damage numbers for a whole field hit at once (beyond
+    //   the cap: the field's monsters are made for it too);
     // - chests and each kind of chest loot for every chest the level can bring (each
     //   holds one item);
     // - what is fired, thrown and flung, one for every FIRED_SHARE monsters and
     //   FIRED_MINIMUM more; a grenade's fragments that many times its fragment count.
     // A pool of what is fired that appears later (a weapon picked, a boss) is filled
-    // when it is made. No pool is filled beyond RESERVE_CAP: a level that asks for more
-    // grows its pool in play rather than stalling its start. Filling never shrinks a
-    // pool; a bigger crowd later fills up to its own numbers.
+    // when it is made. No pool but the damage numbers' is filled beyond RESERVE_CAP: a
+    // level that asks for more grows its pool in play rather than stalling its start.
+    // Filling never shrinks a pool; a bigger crowd later fills up to its own numbers.
     void ReserveCrowd(int32_t monsterLimit, int32_t groupReserve);
     // The limit the pools were last filled for (0: not yet).
     int32_t ReservedCrowd() const { return reservedCrowd; }

@@ -119,6 +119,13 @@ public:
 
     bool Contains(const T& item) const { return indexByItem.Find(item) != nullptr; }
 
+    // Empties the list and keeps its room.
+    void Clear() {
+        itemList.clear();
+        indexByItem.Clear();
+        ++version_;
+    }
+
     Enumerator GetEnumerator() const { return Enumerator(this); }
     Iterator begin() const { return Iterator(this, false); }
     Iterator end() const { return Iterator(this, true); }
@@ -150,6 +157,10 @@ private:
             size_t slots = slots_.empty() ? 16 : slots_.size();
             while (keys * 4 > slots * 3) slots *= 2;
             Rehash(slots);
+        }
+        void Clear() {
+            std::fill(slots_.begin(), slots_.end(), Slot{});
+            size_ = 0;
         }
         // The keys the table holds before it must grow.
         size_t Capacity() const { return slots_.size() * 3 / 4; }

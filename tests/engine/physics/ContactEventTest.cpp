@@ -1,9 +1,12 @@
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Runtime.hpp"
 #include "engine/physics/Physics2D.hpp"
+#include "engine/physics/PhysicsWorld.hpp"
 #include "engine/physics/PhysicsTestSupport.hpp"
 
 using namespace engine;
@@ -425,4 +428,47 @@ TEST_F(ContactEventTest, ObjectDestroyedInOneStepGetsNothingInTheNextStepOfTheFr
     EXPECT_EQ(Physics2D::OverlapCircleAll({0.5f, 0}, 0.1f, LayerMask::All(), found), 1);  // only the zone
     Frame(0.02);
     EXPECT_EQ(Take(), Lines{});
+}
+
+// A collider touching more than its pair list's usual room grows the list once; when
+// it is switched off it gives the grown room back, and the next collider to touch as
+// many takes that room over, pairs and all, without growing another.
+TEST_F(ContactEventTest, AGrownPairListIsGivenBackAndTakenOverWithItsPairs) {
+    constexpr int BALLS = 40;  // past the usual room of 32
+    const uint64_t grownBefore = PhysicsWorld::Instance().PairListsGrown();
+    GameObject* zone = Place("zone", {0, 0});
+    CircleCollider2D* first = AddCircle(zone, 3, true);
+    zone->AddComponent<ContactRecorder>();
+    std::vector<CircleCollider2D*> balls;
+    for (int i = 0; i < BALLS; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / BALLS;
+        GameObject* ball = Place("ball", {2 * std::cos(a), 2 * std::sin(a)});
+        AddBody(ball);
+        balls.push_back(AddCircle(ball, 0.1f));
+    }
+    const auto all = [](const Lines& lines, const std::string& line) {
+        return lines.size() == static_cast<size_t>(BALLS) && std::count(lines.begin(), lines.end(), line) == BALLS;
+    };
+    Step();
+    EXPECT_TRUE(all(Take(), "zone TE ball"));
+    EXPECT_EQ(PhysicsWorld::Instance().PairListsGrown(), grownBefore + 1);
+    Step();
+    EXPECT_TRUE(all(Take(), "zone TS ball"));
+
+    // The zone goes; a second one, on before the balls come back, owns their pairs.
+    first->SetEnabled(false);
+    for (CircleCollider2D* b : balls) b->SetEnabled(false);
+    GameObject* next = Place("next", {0, 0});
+    AddCircle(next, 3, true);
+    next->AddComponent<ContactRecorder>();
+    for (CircleCollider2D* b : balls) b->SetEnabled(true);
+    Step();
+    EXPECT_TRUE(all(Take(), "next TE ball"));
+    EXPECT_EQ(PhysicsWorld::Instance().PairListsGrown(), grownBefore + 1) << "the given back room was taken";
+    // The pairs made before the list changed hands are still known: stays, then exits.
+    Step();
+    EXPECT_TRUE(all(Take(), "next TS ball"));
+    for (CircleCollider2D* b : balls) b->GetTransform()->SetPosition({20, 20, 0});
+    Step();
+    EXPECT_TRUE(all(Take(), "next TX ball"));
 }

@@ -158,6 +158,65 @@ TEST_F(AbilityManagerTest, ANewAbilityPickedGetsItsSlotWhenItsOfferComesBack) {
     EXPECT_EQ(abilities->abilityContainer[0]->LevelText()->Text(), "lv. 1");
 }
 
+// The slots of the abilities still to be picked are made with the run, hidden, one for
+// each icon not shown yet: a pick in a fight shows the next one and makes no object,
+// and the row shows its slots in the order of the picks.
+TEST_F(AbilityManagerTest, SlotsForLaterPicksAreMadeAtTheStartAndShownInPickOrder) {
+    abilities->abilityContainerPrefab = Content("abilities/templates/ability_slot.json");
+    engine::GameObject* row = engine::GameObject::Create("Row");
+    abilities->abilitiesParent = row->AddComponent<engine::RectTransform>();
+    engine::Template* start = Weapon("S");
+    std::vector<engine::Template*> offered;
+    // Icons go round ten: N10 has S's icon.
+    for (int i = 1; i <= 10; ++i) offered.push_back(Weapon("N" + std::to_string(i)));
+    StartRun({start}, offered);
+    const auto shown = [&] {
+        size_t n = 0;
+        for (size_t i = 0; i < row->ChildCount(); ++i) n += row->Child(i)->ActiveSelf();
+        return n;
+    };
+    // S's slot, and one hidden for each of the nine icons not shown.
+    ASSERT_EQ(row->ChildCount(), 10u);
+    EXPECT_EQ(shown(), 1u);
+    ASSERT_EQ(abilities->abilityContainer.size(), 1u);
+
+    // Three cards (no fourth, S's owned try fails), pulled from the front of the new
+    // pool, whose removal moves its last ability there: N1, N10, N9.
+    engine::Random::Script({0.0f, 0.9f, 0.0f, 0.0f, 0.0f});
+    const std::vector<Ability*> first = abilities->SelectAbilities();
+    ASSERT_EQ(Names(first), (List{"N1", "N10", "N9"}));
+    first[2]->Select();
+    abilities->ReturnAbilities(first);
+    EXPECT_EQ(row->ChildCount(), 10u);
+    EXPECT_EQ(shown(), 2u);
+    ASSERT_EQ(abilities->abilityContainer.size(), 2u);
+    EXPECT_EQ(abilities->abilityContainer[1]->GetGameObject(), row->Child(1)) << "the first hidden slot";
+    EXPECT_EQ(abilities->abilityContainer[1]->AbilityImage()->GetSprite(), first[2]->Image());
+    EXPECT_EQ(abilities->abilityContainer[1]->LevelText()->Text(), "lv. 1");
+
+    // N10 shares S's slot: picked, it shows no other. The new pool is now N8, N2 to N7,
+    // N1, N10 (leftovers, then the given back); two owned tries fail; 420 of 450 is N10.
+    engine::Random::Script({0.0f, 0.9f, 0.9f, 420.0f, 0.0f, 0.0f});
+    const std::vector<Ability*> second = abilities->SelectAbilities();
+    ASSERT_EQ(Names(second), (List{"N10", "N8", "N1"}));
+    second[0]->Select();
+    abilities->ReturnAbilities(second);
+    EXPECT_EQ(shown(), 2u);
+    ASSERT_EQ(abilities->abilityContainer.size(), 2u);
+
+    // The next new icon takes the next hidden slot.
+    engine::Random::Script({0.0f, 0.9f, 0.9f, 0.0f, 0.0f, 0.0f});
+    const std::vector<Ability*> third = abilities->SelectAbilities();
+    ASSERT_FALSE(third.empty());
+    third[0]->Select();
+    abilities->ReturnAbilities(third);
+    EXPECT_EQ(row->ChildCount(), 10u);
+    EXPECT_EQ(shown(), 3u);
+    ASSERT_EQ(abilities->abilityContainer.size(), 3u);
+    EXPECT_EQ(abilities->abilityContainer[2]->GetGameObject(), row->Child(2));
+    EXPECT_EQ(abilities->abilityContainer[2]->AbilityImage()->GetSprite(), third[0]->Image());
+}
+
 TEST_F(AbilityManagerTest, WithNothingAvailableTheOfferIsEmptyAndThePoolsKeepTheirAbilities) {
     // One step: two picks and the starting one is used up after its second.
     StartRun({Weapon("A", "Common", 0)}, {});

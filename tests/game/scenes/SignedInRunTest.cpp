@@ -101,7 +101,7 @@ TEST_F(SignedInRunTest, TheBackendHoldsThePlayGameEveryHealthCheckAndTheSaveScor
     engine::Application::Reset();
     ASSERT_TRUE(ReportLog().empty()) << "the sign-in sends no report";
 
-    ASSERT_EQ(RunNocthar("--headless --scene game --mode Normal --seed 8 --autoplay"), 0) << dir.Read("err.txt");
+    ASSERT_EQ(RunNocthar("--headless --scene game --mode Normal --seed 9 --autoplay"), 0) << dir.Read("err.txt");
     const std::string out = dir.Read("out.txt");
     ASSERT_NE(out.find("== Run statistics ==\n"), std::string::npos) << out;
     const int seconds = Number(Line(out, "Time"));

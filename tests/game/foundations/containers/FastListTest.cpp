@@ -171,3 +171,29 @@ TEST_F(FastListTest, ReservedRoomTakesTheCrowdWithoutGrowing) {
     list.Reserve(10);  // never shrinks
     EXPECT_EQ(list.Capacity(), room);
 }
+
+// Cleared, a list forgets every item but keeps its room: a walk begun before it ends,
+// the items may come back in any order, and refilling to the old crowd does not grow it.
+TEST_F(FastListTest, ClearForgetsTheItemsAndKeepsTheRoom) {
+    std::vector<Item> items(100);
+    list.Reserve(items.size());
+    const size_t room = list.Capacity();
+    for (Item& i : items) list.Add(&i);
+    auto walk = list.GetEnumerator();
+    ASSERT_TRUE(walk.MoveNext());
+    list.Clear();
+    EXPECT_THROW(walk.MoveNext(), InvalidOperationException);
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(std::none_of(items.begin(), items.end(), [&](Item& i) { return list.Contains(&i); }));
+    EXPECT_EQ(list.Capacity(), room);
+    // Back in reverse: each is found where it now stands, and removal still moves the
+    // last one into the gap.
+    for (auto i = items.rbegin(); i != items.rend(); ++i) list.Add(&*i);
+    EXPECT_EQ(list.Capacity(), room);
+    EXPECT_EQ(list.Count(), 100);
+    list.Remove(&items[99]);
+    EXPECT_EQ(Walk(list).front(), &items[0]);
+    EXPECT_FALSE(list.Contains(&items[99]));
+    list.Add(&items[99]);  // no "already exists": it was removed
+    EXPECT_EQ(Walk(list).back(), &items[99]);
+}
