@@ -106,19 +106,27 @@ TEST_F(SignedInRunTest, TheBackendHoldsThePlayGameEveryHealthCheckAndTheSaveScor
     ASSERT_NE(out.find("== Run statistics ==\n"), std::string::npos) << out;
     const int seconds = Number(Line(out, "Time"));
     ASSERT_GT(seconds, 0) << out;
-    // A run that ends within half a second of a health check's second leaves its count
-    // to the rounding; the seed is one whose run does not.
-    ASSERT_NE(seconds % static_cast<int>(LevelManager::HEALTH_CHECK_PERIOD), 0) << out;
-    const int expectedChecks = seconds / static_cast<int>(LevelManager::HEALTH_CHECK_PERIOD);
-    ASSERT_GT(expectedChecks, 0) << "the run is long enough for a health check";
+    // The printed time is rounded: a run that ends within half a second of a health
+    // check's second may or may not have reached that check.
+    const int period = static_cast<int>(LevelManager::HEALTH_CHECK_PERIOD);
+    const int mostChecks = seconds / period;
+    const int leastChecks = seconds % period == 0 ? mostChecks - 1 : mostChecks;
+    ASSERT_GT(leastChecks, 0) << "the run is long enough for a health check";
 
-    // The backend may still be writing the last report when the executable is gone.
+    // The backend may still be writing the last report when the executable is gone: the
+    // run's save-score is the last one it sends.
+    const auto sentScore = [&] {
+        const auto r = backend->Reports();
+        return r.size() >= static_cast<size_t>(leastChecks + 2) &&
+               nlohmann::json::parse(r.back())["endpoint"] == "/save-score";
+    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (backend->Reports().size() < static_cast<size_t>(expectedChecks + 2) &&
-           std::chrono::steady_clock::now() < deadline)
+    while (!sentScore() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     const auto reports = ReportLog();
-    ASSERT_EQ(reports.size(), static_cast<size_t>(expectedChecks + 2)) << dir.Read("reports.log");
+    ASSERT_GE(reports.size(), static_cast<size_t>(leastChecks + 2)) << dir.Read("reports.log");
+    ASSERT_LE(reports.size(), static_cast<size_t>(mostChecks + 2)) << dir.Read("reports.log");
+    const int expectedChecks = static_cast<int>(reports.size()) - 2;
     const auto& play = reports.front();
     ASSERT_EQ(play["endpoint"], "/play-game");
     const std::string session = play["sessionId"];
