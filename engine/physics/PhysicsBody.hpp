@@ -34,6 +34,16 @@ struct PhysicsBody {
     float placedRotation = 0;
     bool placed = false;
     std::vector<Collider2D*> colliders;
+    // The body's stand-ins in the worlds of layer groups, by world number (null where
+    // it has no trigger). They were last put at shadowPosition / shadowAngle, and are
+    // left there while the body's position stays within shadowPosition plus
+    // [driftLow, driftHigh] and its angle stays: its shapes are then still inside the
+    // shadows' boxes in the broad phase, so every pair they may form is found, and a
+    // shadow is put at the body's pose before any pair of it is tested.
+    std::vector<b2Body*> shadows;
+    Vector2 shadowPosition;
+    float shadowAngle = 0;
+    Vector2 driftLow, driftHigh;
     int32_t index = -1;  // in the world's body list
 };
 
