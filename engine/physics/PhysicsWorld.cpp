@@ -31,9 +31,6 @@ constexpr size_t PAIRS_RESERVED = 32;
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
-// The main world's body of a body or of its shadow.
-b2Body* PrimaryOf(b2Body* b) { return reinterpret_cast<PhysicsBody*>(b->GetUserData().pointer)->body; }
-
 void FetchLines(const void* p, size_t lines) {
     for (size_t line = 0; line < lines; ++line) __builtin_prefetch(static_cast<const char*>(p) + 64 * line);
 }
@@ -71,7 +68,7 @@ class WakeQuery : public b2QueryCallback {
 public:
     explicit WakeQuery(const b2Body* self) : self_(self) {}
     bool ReportFixture(b2Fixture* f) override {
-        b2Body* b = PrimaryOf(f->GetBody());
+        b2Body* b = f->GetBody();
         if (b != self_ && b->GetType() != b2_staticBody) b->SetAwake(true);
         return true;
     }
@@ -407,24 +404,20 @@ void PhysicsWorld::SetBodyType(PhysicsBody& b, int type) {
 }
 
 // Box2D updates a contact only while one of its bodies is awake; a static body that
-// moves or changes shape wakes the bodies it touches and may touch, in every world.
+// moves or changes shape wakes the bodies it touches and may touch. Only the main
+// world's contacts need it: shadows never sleep, so the groups' pairs are tested every
+// step (and a trigger pushes nothing that would need a body awake).
 void PhysicsWorld::WakeAround(PhysicsBody& b) {
     b2Body& body = *b.body;
     if (body.GetType() != b2_staticBody) {
         body.SetAwake(true);
         return;
     }
-    WakeAround(body, body);
-    for (b2Body* s : b.shadows)
-        if (s) WakeAround(*s, body);
-}
-
-void PhysicsWorld::WakeAround(b2Body& host, const b2Body& self) {
-    for (b2ContactEdge* e = host.GetContactList(); e; e = e->next) PrimaryOf(e->other)->SetAwake(true);
-    WakeQuery query(&self);
-    for (b2Fixture* f = host.GetFixtureList(); f; f = f->GetNext()) {
+    for (b2ContactEdge* e = body.GetContactList(); e; e = e->next) e->other->SetAwake(true);
+    WakeQuery query(&body);
+    for (b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
         const b2AABB& box = f->GetAABB(0);  // circles and boxes have one proxy
-        if (MayReachRestingBody(box)) QueryAABB(query, box);
+        if (MayReachRestingBody(box)) world_->QueryAABB(&query, box);
     }
 }
 
@@ -709,11 +702,7 @@ void PhysicsWorld::SyncFromWorld() {
         PhysicsBody* pb = bodies_[i];
         const b2Body* body = pb->body;
         if (body->GetType() == b2_staticBody) continue;
-        if (restingKnown_ && MayRest(*body)) {
-            NoteRestingBody(*body);
-            for (const b2Body* s : pb->shadows)
-                if (s) NoteRestingBody(*s);
-        }
+        if (restingKnown_ && MayRest(*body)) NoteRestingBody(*body);
         if (!body->IsAwake()) continue;
         const b2Vec2& p = body->GetPosition();
         const float a = body->GetAngle();

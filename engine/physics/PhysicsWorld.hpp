@@ -122,7 +122,6 @@ private:
     void Attach(Collider2D& c);
     void Detach(Collider2D& c);
     void WakeAround(PhysicsBody& b);
-    void WakeAround(b2Body& body, const b2Body& self);
     bool MayReachRestingBody(const b2AABB& box) const;
     void NoteRestingBody(const b2Body& body);
     b2World& WorldNumber(int i);

@@ -228,6 +228,20 @@ TEST_F(LayerGroupsTest, AGroupsTriggerMeetsItsPartnersIsFoundByQueriesAndFollows
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_NEAR(hits[0].distance, 2 - 0.25f - 0.05f, 1e-3f);
 
+    // A body fallen asleep still meets a weapon moved onto it, and is left asleep: a
+    // trigger pushes nothing.
+    rb->SetVelocity({0, 0});
+    Step(60);
+    ASSERT_FALSE(rb->IsAwake());
+    Take();
+    blade->GetTransform()->SetPosition(Vector3(rb->Position() + Vector2{0.3f, 0}, 0));
+    Step(2);
+    EXPECT_EQ(Take(), (Lines{"hit TE blade", "hit TS blade"}));
+    EXPECT_FALSE(rb->IsAwake());
+    blade->GetTransform()->SetPosition({2, 0, 0});
+    Step();
+    EXPECT_EQ(Take(), (Lines{"hit TX blade"}));
+
     // Back on the blade, then the matrix links the group to the feet: the shapes move
     // to the main world and the touching pair carries on, no exit, no second enter.
     rb->SetVelocity({0, 0});
