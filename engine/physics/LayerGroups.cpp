@@ -44,12 +44,12 @@ void LayerGroups::Build(const PhysicsSettings& settings, uint32_t solidLayers) {
         const auto gi = static_cast<size_t>(g);
         if (members[gi] & (solidLayers | 1u)) worldOfGroup[gi] = MAIN;
         else if (!meets[gi]) untouched = true, worldOfGroup[gi] = -1;
-        else worldOfGroup[gi] = count_++;
+        else worldOfGroup[gi] = count_ < MAX_WORLDS ? count_++ : MAX_WORLDS - 1;
     }
-    queryOnly_ = untouched ? count_++ : -1;
+    queryOnly_ = untouched && count_ < MAX_WORLDS ? count_++ : -1;
     for (int a = 0; a < N; ++a) {
         const int w = worldOfGroup[static_cast<size_t>(group[static_cast<size_t>(a)])];
-        world_[static_cast<size_t>(a)] = static_cast<uint8_t>(w < 0 ? queryOnly_ : w);
+        world_[static_cast<size_t>(a)] = static_cast<uint8_t>(w >= 0 ? w : queryOnly_ >= 0 ? queryOnly_ : count_ - 1);
     }
 }
 

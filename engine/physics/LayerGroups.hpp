@@ -4,7 +4,8 @@
 // A group that holds only triggers gets a world of its own, where its shapes meet only
 // each other, so a crowd's feet never look at its hitboxes, nor at the gems under it.
 // Layers that touch no layer at all share one world that is only searched, never
-// stepped. Everything else, every body and every solid shape, is in the main world,
+// stepped. There are at most MAX_WORLDS worlds: groups beyond them share the last one,
+// where the layer matrix keeps them apart as in the main world. Everything else, every body and every solid shape, is in the main world,
 // which alone moves bodies (triggers weigh nothing and push nothing); so is the group
 // of layer 0, where objects start, so that a scene's first triggers stay where its
 // first solid shapes will be.
@@ -18,6 +19,7 @@ namespace engine {
 class LayerGroups {
 public:
     static constexpr uint8_t MAIN = 0;
+    static constexpr int MAX_WORLDS = 4;
 
     // Every layer in the main world.
     LayerGroups();

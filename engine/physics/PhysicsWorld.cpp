@@ -168,7 +168,8 @@ void PhysicsWorld::Reset() {
     for (PhysicsBody* b : bodies_) {
         b->body = nullptr;
         b->colliders.clear();
-        b->shadows.clear();
+        b->shadows.fill(nullptr);
+        b->shadowCount = 0;
         b->index = -1;
     }
     world_ = nullptr;
@@ -229,6 +230,7 @@ void PhysicsWorld::DestroyBody(PhysicsBody& b) {
         worlds_[i]->DestroyBody(b.shadows[i]);
         b.shadows[i] = nullptr;
     }
+    b.shadowCount = 0;
     world_->DestroyBody(b.body);
     b.body = nullptr;
     RemoveBody(b);
@@ -305,7 +307,7 @@ void PhysicsWorld::Teleport(PhysicsBody& b, Vector2 position, float radians) {
     body->SetTransform(b2Vec2(position.x, position.y), radians);
     b.bodyPosition = position;
     b.bodyAngle = radians;
-    if (!b.shadows.empty()) PlaceShadows(b);
+    if (b.shadowCount) PlaceShadows(b);
     if (isStatic) WakeAround(b);  // what it reaches
     else body->SetAwake(true);
 }
@@ -377,8 +379,8 @@ void PhysicsWorld::StepGroup(b2World& w) {
 
 b2Body& PhysicsWorld::Shadow(PhysicsBody& b, int world) {
     const auto at = static_cast<size_t>(world);
-    if (b.shadows.size() <= at) b.shadows.resize(at + 1, nullptr);
     if (!b.shadows[at]) {
+        ++b.shadowCount;
         b2BodyDef def;
         def.type = b.body->GetType();
         def.position = b.body->GetPosition();
@@ -400,7 +402,7 @@ void PhysicsWorld::SetBodyType(PhysicsBody& b, int type) {
         s->SetType(t);
         s->SetTransform(s->GetPosition(), s->GetAngle());  // look for its pairs again
     }
-    if (!b.shadows.empty()) PlaceShadows(b);
+    if (b.shadowCount) PlaceShadows(b);
 }
 
 // Box2D updates a contact only while one of its bodies is awake; a static body that
@@ -536,7 +538,7 @@ void PhysicsWorld::CreateFixture(Collider2D& c, PhysicsBody& b) {
     if (world == LayerGroups::MAIN) {
         c.fixture_ = b.body->CreateFixture(&def);
     } else {
-        if (!b.shadows.empty()) PlaceShadows(b);  // a new shape goes where the body is
+        if (b.shadowCount) PlaceShadows(b);  // a new shape goes where the body is
         b2Body& host = Shadow(b, world);
         c.fixture_ = host.CreateFixture(&def);
         FatBoxQuery query(host.GetWorld()->GetContactManager().m_broadPhase, *c.fixture_);
@@ -562,7 +564,7 @@ void PhysicsWorld::DestroyFixture(Collider2D& c) {
         auto it = std::find(b->shadows.begin(), b->shadows.end(), host);
         host->GetWorld()->DestroyBody(host);
         *it = nullptr;
-        if (std::all_of(b->shadows.begin(), b->shadows.end(), [](const b2Body* s) { return !s; })) b->shadows.clear();
+        --b->shadowCount;
     }
     if (solid && b->rigidbody) b->rigidbody->ApplyMass();
 }
@@ -721,7 +723,7 @@ void PhysicsWorld::SyncFromWorld() {
             t->SetRotationFromBody(a * RAD2DEG);
             pb->bodyAngle = a;
         }
-        if (!pb->shadows.empty()) FollowShadows(*pb, step);
+        if (pb->shadowCount) FollowShadows(*pb, step);
         pb->syncedPosition = t->Position().XY();
         pb->syncedRotation = t->Rotation();
     }
@@ -853,6 +855,7 @@ void PhysicsWorld::DispatchKind() {
 }
 
 static_assert(sizeof(GameObject) >= 3 * 64);
+static_assert(PhysicsBody::WORLDS == LayerGroups::MAX_WORLDS);
 static_assert(Component::CONTACT_TRIGGER_ENTER == 1 << 0 && Component::CONTACT_TRIGGER_STAY == 1 << 1 &&
               Component::CONTACT_TRIGGER_EXIT == 1 << 2 && Component::CONTACT_COLLISION_ENTER == 1 << 3 &&
               Component::CONTACT_COLLISION_STAY == 1 << 4 && Component::CONTACT_COLLISION_EXIT == 1 << 5);

@@ -66,6 +66,8 @@ TEST(LayerGroupsBuildTest, TriggerGroupsGetWorldsOfTheirOwnAndSolidOnesStayInThe
          {{FEET, 0}, {HITBOX, 0}, {WEAPON, 0}, {GRAB, 1}, {PICK, 1}, {ALONE, 2}}, 3, 2},
         {"a link joins the groups into one", {{FEET, FEET}, {HITBOX, WEAPON}, {GRAB, PICK}, {LINK, FEET}, {LINK, HITBOX}, {LINK, PICK}},
          1u << FEET, {{FEET, 0}, {HITBOX, 0}, {PICK, 0}, {LINK, 0}, {ALONE, 1}}, 2, 1},
+        {"groups beyond the worlds share the last one, stepped", {{20, 21}, {22, 23}, {24, 25}, {26, 27}, {28, 29}}, 0,
+         {{0, 0}, {20, 1}, {23, 2}, {24, 3}, {27, 3}, {29, 3}, {5, 3}}, 4, -1},
         {"a solid layer that meets nothing stays in the main world", GAME_LIKE, 1u << FEET | 1u << ALONE,
          {{ALONE, 0}, {0, 0}, {1, 3}, {HITBOX, 1}}, 4, 3},
     };
