@@ -246,7 +246,10 @@ private:
 // and flying, shots) move in the copy too, to where the engine's world has them before
 // each of its steps: bare Box2D would have to be told the same moves, and each one
 // makes its next step look for new pairs. This is the same world the engine steps,
-// without the engine.
+// without the engine. The engine keeps the triggers of layer groups that meet only
+// each other (hitboxes and weapons, pick-ups and the pick-up ring) in worlds of their
+// own, on shadows of their bodies: the copy puts every one of those shapes back on its
+// body, in one world, as bare Box2D holds the same bodies and shapes.
 class CopyWorld {
 public:
     CopyWorld() : world_(b2Vec2(0, 0)) {
@@ -278,7 +281,13 @@ public:
             def.awake = e->IsAwake();
             def.enabled = e->IsEnabled();
             b2Body* b = world_.CreateBody(&def);
-            for (b2Fixture* f = e->GetFixtureList(); f; f = f->GetNext()) {
+            const auto* pb = reinterpret_cast<const engine::PhysicsBody*>(e->GetUserData().pointer);
+            std::vector<b2Fixture*> fixtures;
+            for (b2Fixture* f = e->GetFixtureList(); f; f = f->GetNext()) fixtures.push_back(f);
+            if (pb)
+                for (b2Body* s : pb->shadows)
+                    for (b2Fixture* f = s ? s->GetFixtureList() : nullptr; f; f = f->GetNext()) fixtures.push_back(f);
+            for (b2Fixture* f : fixtures) {
                 b2FixtureDef fd;
                 fd.shape = f->GetShape();
                 fd.density = f->GetDensity();
@@ -298,7 +307,6 @@ public:
                 e->GetMassData(&md);
                 b->SetMassData(&md);
             }
-            const auto* pb = reinterpret_cast<const engine::PhysicsBody*>(e->GetUserData().pointer);
             const engine::GameObject* o = pb ? pb->object : nullptr;
             if (o && o->GetComponent<Nocthar::Monster>()) chasers_.push_back(b);
             if (o && o->GetComponent<Nocthar::MainCharacter>()) player_ = b;

@@ -123,7 +123,7 @@ void ForEachCandidate(const b2AABB& box, F&& f) {
     PhysicsWorld& w = PhysicsWorld::Instance();
     if (!w.HasWorld()) return;
     Query q(std::forward<F>(f));
-    w.World().QueryAABB(&q, box);
+    w.QueryAABB(q, box);
 }
 
 b2AABB Box(Vector2 lo, Vector2 hi) {
@@ -144,7 +144,8 @@ struct QueryAccess {
                mask.Contains(c.GetGameObject()->Layer());
     }
     static Shape WorldShape(const Collider2D& c) {
-        const b2Transform& xf = c.fixture_->GetBody()->GetTransform();
+        // The body's own pose: a trigger's shadow may lag behind it within its box.
+        const b2Transform& xf = c.attached_->body->GetTransform();
         const b2Vec2 p = b2Mul(xf, b2Vec2(c.placement_.center.x, c.placement_.center.y));
         return {c.IsCircle(), {p.x, p.y}, xf.q.GetAngle() + c.placement_.angle, c.shapeExtents_};
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The world's record of one Box2D body: a Rigidbody2D's, or the static body of a
 // collider that has no Rigidbody2D above it.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -34,6 +35,19 @@ struct PhysicsBody {
     float placedRotation = 0;
     bool placed = false;
     std::vector<Collider2D*> colliders;
+    // The body's stand-ins in the worlds of layer groups, by world number (null where
+    // it has no trigger; kept in the record, which a sync reads anyway, as a crowd has
+    // one each). They were last put at shadowPosition / shadowAngle, and are
+    // left there while the body's position stays within shadowPosition plus
+    // [driftLow, driftHigh] and its angle stays: its shapes are then still inside the
+    // shadows' boxes in the broad phase, so every pair they may form is found, and a
+    // shadow is put at the body's pose before any pair of it is tested.
+    static constexpr int WORLDS = 4;  // LayerGroups::MAX_WORLDS
+    std::array<b2Body*, WORLDS> shadows{};
+    uint8_t shadowCount = 0;
+    Vector2 shadowPosition;
+    float shadowAngle = 0;
+    Vector2 driftLow, driftHigh;
     int32_t index = -1;  // in the world's body list
 };
 

@@ -39,7 +39,7 @@ void FetchLines(const void* p, size_t lines) {
 // memory: while body i is synced, the record sixteen on and the transform (and, coming
 // back from the world, the Box2D body) eight on are fetched ahead.
 void FetchAhead(const std::vector<PhysicsBody*>& bodies, size_t i, bool box2d) {
-    if (i + 16 < bodies.size()) FetchLines(bodies[i + 16], 2);
+    if (i + 16 < bodies.size()) FetchLines(bodies[i + 16], 3);
     if (i + 8 < bodies.size()) {
         const PhysicsBody* b = bodies[i + 8];
         FetchLines(b->transform, 3);
@@ -85,10 +85,12 @@ public:
         const auto* proxy = static_cast<const b2FixtureProxy*>(broadPhase_.GetUserData(proxyId));
         if (proxy->fixture != &fixture_) return true;
         box = broadPhase_.GetFatAABB(proxyId);
+        this->proxy = proxyId;
         found = true;
         return false;
     }
     b2AABB box{};
+    int32 proxy = -1;
     bool found = false;
 
 private:
@@ -115,13 +117,25 @@ PhysicsWorld& PhysicsWorld::Instance() {
     return w;
 }
 
-b2World& PhysicsWorld::World() {
-    if (!world_) {
-        world_ = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
+b2World& PhysicsWorld::World() { return WorldNumber(LayerGroups::MAIN); }
+
+b2World& PhysicsWorld::WorldNumber(int i) {
+    const auto at = static_cast<size_t>(i);
+    if (worlds_.size() <= at) worlds_.resize(at + 1);
+    std::unique_ptr<b2World>& w = worlds_[at];
+    if (!w) {
+        w = std::make_unique<b2World>(b2Vec2(0.0f, 0.0f));
         filter_.settings = &settings_;
-        world_->SetContactFilter(&filter_);
+        w->SetContactFilter(&filter_);
+        if (i == LayerGroups::MAIN) world_ = w.get();
+        else w->SetAutoClearForces(false);  // nothing pushes a shadow
     }
-    return *world_;
+    return *w;
+}
+
+void PhysicsWorld::QueryAABB(b2QueryCallback& callback, const b2AABB& box) const {
+    for (const auto& w : worlds_)
+        if (w) w->QueryAABB(&callback, box);
 }
 
 // Box2D asks the filter for every new pair its broad phase finds, most of them pairs
@@ -133,7 +147,10 @@ bool PhysicsWorld::Filter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
     return settings->Collides(LayerOf(*a), LayerOf(*b));
 }
 
-void PhysicsWorld::SettingsChanged() { refilterAll_ = true; }
+void PhysicsWorld::SettingsChanged() {
+    refilterAll_ = true;
+    groups_.Build(settings_, solidLayers_);
+}
 
 void PhysicsWorld::Reset() {
     // Anything still holding world objects lets go of them before the world goes.
@@ -151,11 +168,17 @@ void PhysicsWorld::Reset() {
     for (PhysicsBody* b : bodies_) {
         b->body = nullptr;
         b->colliders.clear();
+        b->shadows.fill(nullptr);
+        b->shadowCount = 0;
         b->index = -1;
     }
-    world_.reset();
+    world_ = nullptr;
+    worlds_.clear();
+    solidLayers_ = 0;
+    regroup_ = false;
     bodies_.clear();
     slots_.clear();
+    shadowProxies_.clear();
     freeSlots_.clear();
     for (auto& e : events_) e.clear();
     grownPairRoom_.clear();
@@ -206,6 +229,12 @@ void PhysicsWorld::CreateBody(PhysicsBody& b, int type, Vector2 position, float 
 
 void PhysicsWorld::DestroyBody(PhysicsBody& b) {
     if (!b.body) return;
+    for (size_t i = 0; i < b.shadows.size(); ++i) {
+        if (!b.shadows[i]) continue;
+        worlds_[i]->DestroyBody(b.shadows[i]);
+        b.shadows[i] = nullptr;
+    }
+    b.shadowCount = 0;
     world_->DestroyBody(b.body);
     b.body = nullptr;
     RemoveBody(b);
@@ -278,17 +307,114 @@ PhysicsBody* PhysicsWorld::WantedBody(Collider2D& c) const {
 void PhysicsWorld::Teleport(PhysicsBody& b, Vector2 position, float radians) {
     b2Body* body = b.body;
     const bool isStatic = body->GetType() == b2_staticBody;
-    if (isStatic) WakeAround(*body);  // what it leaves
+    if (isStatic) WakeAround(b);  // what it leaves
     body->SetTransform(b2Vec2(position.x, position.y), radians);
     b.bodyPosition = position;
     b.bodyAngle = radians;
-    if (isStatic) WakeAround(*body);  // what it reaches
+    if (b.shadowCount) PlaceShadows(b);
+    if (isStatic) WakeAround(b);  // what it reaches
     else body->SetAwake(true);
 }
 
+// A shadow takes the pose exactly as the body has it, so its shapes lie where the
+// body's would; then the drift the shadows' boxes allow is worked out again. A body
+// that a step moved by `moved` gets the boxes Box2D gives a moving body's shapes,
+// stretched ahead, so that a crowd on the move renews them no more often than its feet.
+void PhysicsWorld::PlaceShadows(PhysicsBody& b, b2Vec2 moved) {
+    const b2Vec2& p = b.body->GetPosition();
+    const float a = b.body->GetAngle();
+    const bool ahead = moved.x != 0 || moved.y != 0;
+    // Rounding: a shape moved by d lies at most a hair off its box moved by d.
+    constexpr float HAIR = 1e-3f;
+    b2Vec2 low(0, 0), high(0, 0);
+    bool first = true;
+    for (b2Body* s : b.shadows) {
+        if (!s) continue;
+        // The world is ours, only its accessor is const.
+        auto& broadPhase = const_cast<b2BroadPhase&>(s->GetWorld()->GetContactManager().m_broadPhase);
+        if (ahead) {
+            for (b2Fixture* f = s->GetFixtureList(); f; f = f->GetNext()) {
+                b2AABB shape;
+                f->GetShape()->ComputeAABB(&shape, b.body->GetTransform(), 0);
+                broadPhase.MoveProxy(shadowProxies_[static_cast<size_t>(ColliderOf(f)->slot_)], shape, moved);
+            }
+        }
+        if (s->GetPosition() != p || s->GetAngle() != a) s->SetTransform(p, a);
+        for (b2Fixture* f = s->GetFixtureList(); f; f = f->GetNext()) {
+            const b2AABB& shape = f->GetAABB(0);
+            const b2AABB& box = broadPhase.GetFatAABB(shadowProxies_[static_cast<size_t>(ColliderOf(f)->slot_)]);
+            const b2Vec2 l = box.lowerBound - shape.lowerBound, h = box.upperBound - shape.upperBound;
+            low = first ? l : b2Max(low, l);
+            high = first ? h : b2Min(high, h);
+            first = false;
+        }
+    }
+    b.shadowPosition = {p.x, p.y};
+    b.shadowAngle = a;
+    b.driftLow = {std::min(0.0f, low.x + HAIR), std::min(0.0f, low.y + HAIR)};
+    b.driftHigh = {std::max(0.0f, high.x - HAIR), std::max(0.0f, high.y - HAIR)};
+}
+
+// After a step moved the body: most steps of a crowd leave its shapes inside their
+// shadows' boxes, and the shadows where they were.
+void PhysicsWorld::FollowShadows(PhysicsBody& b, b2Vec2 moved) {
+    const b2Vec2& p = b.body->GetPosition();
+    const float dx = p.x - b.shadowPosition.x, dy = p.y - b.shadowPosition.y;
+    if (b.body->GetAngle() == b.shadowAngle && dx >= b.driftLow.x && dx <= b.driftHigh.x && dy >= b.driftLow.y &&
+        dy <= b.driftHigh.y)
+        return;
+    PlaceShadows(b, moved);
+}
+
+// A group's world only finds pairs and tests them: its shadows are put in place first
+// where a pair of theirs is to be tested.
+void PhysicsWorld::StepGroup(b2World& w) {
+    // The world is ours, only its accessor is const.
+    auto& contacts = const_cast<b2ContactManager&>(w.GetContactManager());
+    contacts.FindNewContacts();
+    for (b2Contact* k = w.GetContactList(); k; k = k->GetNext()) {
+        for (b2Body* s : {k->GetFixtureA()->GetBody(), k->GetFixtureB()->GetBody()}) {
+            auto* pb = reinterpret_cast<PhysicsBody*>(s->GetUserData().pointer);
+            if (s->GetPosition() != pb->body->GetPosition() || s->GetAngle() != pb->body->GetAngle()) PlaceShadows(*pb);
+        }
+    }
+    contacts.Collide();
+}
+
+b2Body& PhysicsWorld::Shadow(PhysicsBody& b, int world) {
+    const auto at = static_cast<size_t>(world);
+    if (!b.shadows[at]) {
+        ++b.shadowCount;
+        b2BodyDef def;
+        def.type = b.body->GetType();
+        def.position = b.body->GetPosition();
+        def.angle = b.body->GetAngle();
+        // Never stepped, so awake for good: its contacts are tested every step, which
+        // gives what the asleep body's would keep, as neither pose can change asleep.
+        def.allowSleep = false;
+        def.userData.pointer = reinterpret_cast<uintptr_t>(&b);
+        b.shadows[at] = WorldNumber(world).CreateBody(&def);
+    }
+    return *b.shadows[at];
+}
+
+void PhysicsWorld::SetBodyType(PhysicsBody& b, int type) {
+    const auto t = static_cast<b2BodyType>(type);
+    b.body->SetType(t);
+    for (b2Body* s : b.shadows) {
+        if (!s) continue;
+        s->SetType(t);
+        s->SetTransform(s->GetPosition(), s->GetAngle());  // look for its pairs again
+    }
+    if (b.shadowCount) PlaceShadows(b);
+}
+
 // Box2D updates a contact only while one of its bodies is awake; a static body that
-// moves or changes shape wakes the bodies it touches and may touch.
-void PhysicsWorld::WakeAround(b2Body& body) {
+// moves or changes shape wakes the bodies it touches and may touch. Only the main
+// world's contacts need it: shadows never sleep, so the groups' pairs are tested every
+// step (and a trigger pushes nothing that would need a body awake).
+void PhysicsWorld::WakeAround(PhysicsBody& b) {
+    b2Body& body = *b.body;
     if (body.GetType() != b2_staticBody) {
         body.SetAwake(true);
         return;
@@ -316,7 +442,7 @@ bool PhysicsWorld::MayReachRestingBody(const b2AABB& box) const {
 }
 
 void PhysicsWorld::NoteRestingBody(const b2Body& body) {
-    const b2BroadPhase& broadPhase = world_->GetContactManager().m_broadPhase;
+    const b2BroadPhase& broadPhase = body.GetWorld()->GetContactManager().m_broadPhase;
     for (const b2Fixture* f = body.GetFixtureList(); f && restingKnown_; f = f->GetNext()) {
         if (restingBoxes_.size() == RESTING_BOXES) {
             restingKnown_ = false;  // a crowd at rest: searching is as cheap as noting
@@ -446,21 +572,64 @@ void PhysicsWorld::CreateFixture(Collider2D& c, PhysicsBody& b) {
     c.fixtureLayer_ = c.GetGameObject()->Layer();
     // Our own filter reads this field as the layer's number, not as Box2D's category bits.
     def.filter.categoryBits = static_cast<uint16>(c.fixtureLayer_);
-    c.fixture_ = b.body->CreateFixture(&def);
+    if (!c.isTrigger_) NoteSolid(c.fixtureLayer_);
+    const int world = c.isTrigger_ ? groups_.WorldOf(c.fixtureLayer_) : LayerGroups::MAIN;
+    if (world == LayerGroups::MAIN) {
+        c.fixture_ = b.body->CreateFixture(&def);
+    } else {
+        if (b.shadowCount) PlaceShadows(b);  // a new shape goes where the body is
+        b2Body& host = Shadow(b, world);
+        c.fixture_ = host.CreateFixture(&def);
+        FatBoxQuery query(host.GetWorld()->GetContactManager().m_broadPhase, *c.fixture_);
+        host.GetWorld()->GetContactManager().m_broadPhase.Query(&query, c.fixture_->GetAABB(0));
+        if (shadowProxies_.size() < slots_.size()) shadowProxies_.resize(slots_.size(), -1);
+        shadowProxies_[static_cast<size_t>(c.slot_)] = query.proxy;
+        PlaceShadows(b);
+    }
     ++fixtureCounts_.made;
     if (b.rigidbody && !c.isTrigger_) b.rigidbody->ApplyMass();
-    WakeAround(*b.body);
+    WakeAround(b);
 }
 
 void PhysicsWorld::DestroyFixture(Collider2D& c) {
     if (!c.fixture_) return;
     PhysicsBody* b = c.attached_;
     const bool solid = !c.fixture_->IsSensor();
-    WakeAround(*b->body);
-    b->body->DestroyFixture(c.fixture_);
+    WakeAround(*b);
+    b2Body* host = c.fixture_->GetBody();
+    host->DestroyFixture(c.fixture_);
     c.fixture_ = nullptr;
     ++fixtureCounts_.destroyed;
+    if (host != b->body && !host->GetFixtureList()) {
+        // A shadow with nothing left to hold would only be moved about.
+        auto it = std::find(b->shadows.begin(), b->shadows.end(), host);
+        host->GetWorld()->DestroyBody(host);
+        *it = nullptr;
+        --b->shadowCount;
+    }
     if (solid && b->rigidbody) b->rigidbody->ApplyMass();
+}
+
+// A solid shape on a layer whose group had only triggers brings the group back to the
+// main world, where solid shapes are: its triggers follow before the next step.
+void PhysicsWorld::NoteSolid(int layer) {
+    const uint32_t bit = 1u << (layer & 31);
+    if (solidLayers_ & bit) return;
+    solidLayers_ |= bit;
+    if (groups_.WorldOf(layer) == LayerGroups::MAIN) return;
+    groups_.Build(settings_, solidLayers_);
+    regroup_ = true;
+}
+
+void PhysicsWorld::Regroup() {
+    regroup_ = false;
+    for (Collider2D* c : slots_) {
+        if (!c || !c->fixture_) continue;
+        const int want = c->isTrigger_ ? groups_.WorldOf(c->fixtureLayer_) : LayerGroups::MAIN;
+        const b2World* in = c->fixture_->GetBody()->GetWorld();
+        if (static_cast<size_t>(want) >= worlds_.size() || worlds_[static_cast<size_t>(want)].get() != in)
+            RebuildFixture(*c, RebuildCause::Refilter);
+    }
 }
 
 void PhysicsWorld::RebuildFixture(Collider2D& c, RebuildCause cause) {
@@ -494,7 +663,12 @@ void PhysicsWorld::PhysicsStep(float dt) {
     };
     const auto t0 = Clock::now();
     SyncToWorld();
+    if (regroup_) Regroup();
     const auto t1 = Clock::now();
+    // The groups' pairs at the poses the main world's step starts from, as one world's
+    // step would test them before it moves anything.
+    for (size_t i = 1; i < worlds_.size(); ++i)
+        if (worlds_[i] && groups_.Stepped(static_cast<int>(i))) StepGroup(*worlds_[i]);
     world_->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     const auto t2 = Clock::now();
     SyncFromWorld();
@@ -511,6 +685,10 @@ void PhysicsWorld::SyncToWorld() {
     // layer or matrix remakes the fixtures concerned; their contacts carry on as pairs.
     if (refilterAll_) {
         refilterAll_ = false;
+        solidLayers_ = 0;
+        for (Collider2D* c : slots_)
+            if (c && c->fixture_ && !c->isTrigger_) solidLayers_ |= 1u << (c->GetGameObject()->Layer() & 31);
+        groups_.Build(settings_, solidLayers_);
         for (Collider2D* c : slots_)
             if (c && c->fixture_) RebuildFixture(*c, RebuildCause::Refilter);
     }
@@ -578,6 +756,7 @@ void PhysicsWorld::SyncFromWorld() {
         const bool moved = p.x != pb->bodyPosition.x || p.y != pb->bodyPosition.y;
         const bool turned = a != pb->bodyAngle;
         if (!moved && !turned) continue;
+        const b2Vec2 step(p.x - pb->bodyPosition.x, p.y - pb->bodyPosition.y);
         Transform* t = pb->transform;
         if (moved) {
             t->SetPositionFromBody(Vector3(p.x, p.y, t->Position().z));
@@ -589,27 +768,20 @@ void PhysicsWorld::SyncFromWorld() {
             t->SetRotationFromBody(a * RAD2DEG);
             pb->bodyAngle = a;
         }
+        if (pb->shadowCount) FollowShadows(*pb, step);
         pb->syncedPosition = t->Position().XY();
         pb->syncedRotation = t->Rotation();
     }
 }
 
-void PhysicsWorld::CollectContacts() {
-    ++step_;
-    // No step has more events of a kind than Box2D has contacts, nor more exits than the
-    // step before had: room for twice the contacts keeps a burst from growing the lists.
-    const size_t contacts = static_cast<size_t>(world_->GetContactCount());
-    for (auto& e : events_) {
-        e.clear();
-        if (e.capacity() < contacts) e.reserve(2 * contacts);
-    }
+void PhysicsWorld::CollectFrom(b2World& w) {
     // A crowd's contacts are memory-bound: the fixtures of the contacts twelve on, and
     // the colliders of those six on, are fetched ahead while this one is handled.
-    b2Contact* far = world_->GetContactList();
+    b2Contact* far = w.GetContactList();
     b2Contact* near = far;
     for (int i = 0; i < 12 && far; ++i) far = far->GetNext();
     for (int i = 0; i < 6 && near; ++i) near = near->GetNext();
-    for (b2Contact* k = world_->GetContactList(); k; k = k->GetNext()) {
+    for (b2Contact* k = w.GetContactList(); k; k = k->GetNext()) {
         if (far) {
             __builtin_prefetch(far->GetFixtureA());
             __builtin_prefetch(far->GetFixtureB());
@@ -647,6 +819,21 @@ void PhysicsWorld::CollectContacts() {
         events_[kind].push_back(
             {a->slot_, a->incarnation_, b->slot_, b->incarnation_, a->GetGameObject(), b->GetGameObject()});
     }
+}
+
+void PhysicsWorld::CollectContacts() {
+    ++step_;
+    // No step has more events of a kind than Box2D has contacts, nor more exits than the
+    // step before had: room for twice the contacts keeps a burst from growing the lists.
+    size_t contacts = 0;
+    for (const auto& w : worlds_)
+        if (w) contacts += static_cast<size_t>(w->GetContactCount());
+    for (auto& e : events_) {
+        e.clear();
+        if (e.capacity() < contacts) e.reserve(2 * contacts);
+    }
+    for (const auto& w : worlds_)
+        if (w) CollectFrom(*w);
     // Pairs not touching any more end; pairs with a side switched off end silently.
     for (Collider2D* c : slots_) {
         if (!c) continue;
@@ -713,6 +900,7 @@ void PhysicsWorld::DispatchKind() {
 }
 
 static_assert(sizeof(GameObject) >= 3 * 64);
+static_assert(PhysicsBody::WORLDS == LayerGroups::MAX_WORLDS);
 static_assert(Component::CONTACT_TRIGGER_ENTER == 1 << 0 && Component::CONTACT_TRIGGER_STAY == 1 << 1 &&
               Component::CONTACT_TRIGGER_EXIT == 1 << 2 && Component::CONTACT_COLLISION_ENTER == 1 << 3 &&
               Component::CONTACT_COLLISION_STAY == 1 << 4 && Component::CONTACT_COLLISION_EXIT == 1 << 5);

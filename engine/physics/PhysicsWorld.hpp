@@ -9,6 +9,12 @@
 // for a resize, a layer change or a new body keeps its pairs (they stay), while a
 // collider switched off loses its pairs without events. Game code never runs inside
 // b2World::Step, so fixtures and bodies change at once, outside the world lock.
+//
+// Every body is in the main world, with every solid shape. Triggers of a layer group
+// that meets only itself sit in a world of the group (see LayerGroups), on a shadow of
+// their body that holds its pose: those worlds only look for pairs and test them, at
+// the poses the main world's step starts from, so their contacts are the ones one
+// world would have found, and nothing in the main world looks at them.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -20,6 +26,7 @@
 #include "engine/core/Application.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/physics/Collider2D.hpp"
+#include "engine/physics/LayerGroups.hpp"
 #include "engine/physics/PhysicsSettings.hpp"
 
 namespace engine {
@@ -57,9 +64,18 @@ public:
     void PhysicsStep(float dt) override;
     void Reset() override;
 
-    // Created on first use.
+    // The main world, created on first use.
     b2World& World();
     bool HasWorld() const { return world_ != nullptr; }
+    // The worlds by number (0 is the main world; see LayerGroups), or null for one not
+    // made yet.
+    int WorldCount() const { return static_cast<int>(worlds_.size()); }
+    b2World* WorldAt(int i) const { return worlds_[static_cast<size_t>(i)].get(); }
+    // False for the world that is only searched. The others after the main world are
+    // stepped with no time before it: they only find and test pairs.
+    bool IsStepped(int i) const { return groups_.Stepped(i); }
+    // Every fixture whose broad-phase box overlaps the box, in every world.
+    void QueryAABB(b2QueryCallback& callback, const b2AABB& box) const;
 
     PhysicsSettings& Settings() { return settings_; }
     void SettingsChanged();
@@ -71,6 +87,7 @@ public:
     void ColliderOff(Collider2D& c);
     enum class RebuildCause : uint8_t { Shape, Placement, Refilter };
     void RebuildFixture(Collider2D& c, RebuildCause cause = RebuildCause::Shape);
+    void SetBodyType(PhysicsBody& b, int type);
     // Moves a body and wakes what it may now touch.
     void Teleport(PhysicsBody& b, Vector2 position, float radians);
     // A collider that exists but is not in the world is never looked up again.
@@ -122,9 +139,17 @@ private:
     void DestroyBody(PhysicsBody& b);
     void Attach(Collider2D& c);
     void Detach(Collider2D& c);
-    void WakeAround(b2Body& body);
+    void WakeAround(PhysicsBody& b);
     bool MayReachRestingBody(const b2AABB& box) const;
     void NoteRestingBody(const b2Body& body);
+    b2World& WorldNumber(int i);
+    b2Body& Shadow(PhysicsBody& b, int world);
+    void PlaceShadows(PhysicsBody& b, b2Vec2 moved = b2Vec2(0, 0));
+    void FollowShadows(PhysicsBody& b, b2Vec2 moved);
+    void StepGroup(b2World& w);
+    void NoteSolid(int layer);
+    void Regroup();
+    void CollectFrom(b2World& w);
     PhysicsBody* FindBodyFor(const Collider2D& c) const;
     // Adds a pair to the owner's list; a full list takes over a larger room that a
     // collider switched off gave back, before it makes one.
@@ -135,10 +160,16 @@ private:
     // The body the collider belongs on now: the nearest one above, else its own.
     PhysicsBody* WantedBody(Collider2D& c) const;
 
-    std::unique_ptr<b2World> world_;
+    b2World* world_ = nullptr;  // worlds_[0]
+    std::vector<std::unique_ptr<b2World>> worlds_;
     Filter filter_;
     PhysicsSettings settings_;
     bool refilterAll_ = false;
+    // Layers that held a solid shape since the last reset or settings change: their
+    // groups stay in the main world.
+    uint32_t solidLayers_ = 0;
+    LayerGroups groups_;
+    bool regroup_ = false;  // some fixtures are in a world their layer no longer has
     // The broad-phase boxes of the shapes of bodies that were asleep or near rest after
     // the last step, while they are known (and few).
     static constexpr size_t RESTING_BOXES = 128;
@@ -146,6 +177,7 @@ private:
     bool restingKnown_ = false;
     std::vector<PhysicsBody*> bodies_;
     std::vector<Collider2D*> slots_;
+    std::vector<int32_t> shadowProxies_;  // by slot: a shadow's fixture's broad-phase proxy
     std::vector<int32_t> freeSlots_;
     std::array<std::vector<Event>, 6> events_;
     std::vector<Collider2D*> scratch_;

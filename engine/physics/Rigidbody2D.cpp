@@ -35,7 +35,7 @@ Rigidbody2D::~Rigidbody2D() {
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     bodyType_ = type;
     if (!body_.body) return;
-    body_.body->SetType(ToBox2D(type));
+    PhysicsWorld::Instance().SetBodyType(body_, ToBox2D(type));
     ApplyMass();
 }
 

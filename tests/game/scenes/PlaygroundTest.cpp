@@ -314,7 +314,7 @@ TEST(PlaygroundCaptureTest, TheLastFrameShowsFieldCharacterMonstersNumbersAndBar
     testing_support::TempDir dir;
     const std::string png = dir / "playground.png";
     // Coins are in the air only for moments: this seed's last frame catches some.
-    ASSERT_EQ(RunNocthar("--headless --scene playground --seed 2 --frames " + std::to_string(MINUTE) + " --capture " + png), 0);
+    ASSERT_EQ(RunNocthar("--headless --scene playground --seed 5 --frames " + std::to_string(MINUTE) + " --capture " + png), 0);
     Image img;
     ASSERT_TRUE(img.Load(png));
     ASSERT_EQ(img.w, 1280);
