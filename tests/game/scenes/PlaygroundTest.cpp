@@ -150,7 +150,7 @@ TEST_F(PlaygroundTest, AMinuteAmongEveryKindOfMonster) {
 // A minute with experience coming in steadily: every level-up opens the dialog, which
 // stops the field, and a number key picks the least picked ability on offer.
 TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
-    engine::Random::Seed(11);
+    engine::Random::Seed(1);
     if (engine::SceneManager::BuildIndexOf("playground") < 0)
         engine::SceneManager::Register(PlaygroundScene::BUILD_INDEX, PlaygroundScene::NAME, &PlaygroundScene::Build);
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow(PlaygroundScene::BUILD_INDEX));
