@@ -5,8 +5,9 @@
 // each other, so a crowd's feet never look at its hitboxes, nor at the gems under it.
 // Layers that touch no layer at all share one world that is only searched, never
 // stepped. There are at most MAX_WORLDS worlds: groups beyond them share the last one,
-// where the layer matrix keeps them apart as in the main world. Everything else, every body and every solid shape, is in the main world,
-// which alone moves bodies (triggers weigh nothing and push nothing); so is the group
+// where the layer matrix keeps them apart as in the main world. Everything else, every
+// body and every solid shape, is in the main world, which alone moves bodies (triggers
+// weigh nothing and push nothing); so is the group
 // of layer 0, where objects start, so that a scene's first triggers stay where its
 // first solid shapes will be.
 #include <array>
