@@ -103,6 +103,17 @@ protected:
         Frame(FRAME);
         return engine::SceneManager::FindObjectOfType<RunAutoplay>();
     }
+    // A Normal run with the field emptied and the player drawn by nothing but what a
+    // test puts there: no gem or coin draws it, no turn carries it.
+    RunAutoplay* StartOnAnEmptyField() {
+        RunAutoplay* player = StartNormalRun();
+        if (!player) return nullptr;
+        player->seekRadius = 0;
+        player->wanderWeight = 0;
+        player->entityManager->KillAllMonsters();
+        Frame(FRAME);
+        return player;
+    }
 };
 
 TEST_F(RunAutoplayTest, PlaysThroughTheDialogToTheResultScreenAndReportsIt) {
@@ -153,14 +164,9 @@ TEST_F(RunAutoplayTest, ARunRepeatsExactlyAfterAReset) {
 }
 
 TEST_F(RunAutoplayTest, SteersAwayFromACrowdAndUpToALoneMonster) {
-    RunAutoplay* player = StartNormalRun();
+    RunAutoplay* player = StartOnAnEmptyField();
     ASSERT_NE(player, nullptr);
-    // The monsters alone: no gem or coin draws it, no turn carries it.
-    player->seekRadius = 0;
-    player->wanderWeight = 0;
     EntityManager* entities = player->entityManager;
-    entities->KillAllMonsters();
-    Frame(FRAME);
     const engine::Vector2 p = player->character->Position();
     MonsterBlueprint* ghoul = player->director->Level()->monsters[0].monsterBlueprints[0];
     const auto spawn = [&](engine::Vector2 offset) { return entities->SpawnMonster(0, p + offset, ghoul, 0, 0); };
@@ -294,13 +300,9 @@ TEST_F(RunAutoplayTest, PicksWeaponsThatStrikeOnTheirOwnThenWhatMakesThemStronge
 // line, which it would catch up on.
 TEST_F(RunAutoplayTest, StepsOutOfTheLineOfAShot) {
     engine::Random::Seed(3);
-    RunAutoplay* player = StartNormalRun();
+    RunAutoplay* player = StartOnAnEmptyField();
     ASSERT_NE(player, nullptr);
-    player->seekRadius = 0;
-    player->wanderWeight = 0;
     EntityManager* entities = player->entityManager;
-    entities->KillAllMonsters();
-    Frame(FRAME);
     const engine::Vector2 p = player->character->Position();
     const int32_t pool =
         entities->AddPoolForProjectile(engine::AssetDatabase::Load<engine::Template>("battle/templates/projectile.json"));
