@@ -37,6 +37,8 @@ public:
         float aimCost = 0.8f;
     };
     static constexpr int DIRECTIONS = 24;
+    // The last of the moments ahead at which a way is weighed, in seconds.
+    static constexpr float LOOK_AHEAD = 0.54f;
 
     // The frame's view, filled by the player before Choose.
     engine::Vector2 position;
