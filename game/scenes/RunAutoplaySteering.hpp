@@ -64,7 +64,9 @@ public:
 private:
     struct Near {
         engine::Vector2 position;
-        engine::Vector2 drift[3];  // its velocity times each moment's time
+        // Its velocity times each moment's time, x and y apart; the fourth is idle.
+        alignas(16) float driftX[4];
+        alignas(16) float driftY[4];
         float reach;
         float reachSquared;
     };
@@ -91,7 +93,9 @@ private:
 
     std::vector<Near> near_;
     std::vector<Turn> turns_;
-    std::vector<engine::Vector2> crowd_;
+    // The crowd's positions, x and y apart, padded to a whole number of four far away.
+    std::vector<float> crowdX_, crowdY_;
+    size_t crowdCount_ = 0;
     bool prunable_ = false;
     int lastBest_ = 0;
 };
