@@ -20,7 +20,9 @@ namespace {
 // The three moments ahead at which the character and a moving threat are weighed, and
 // how much each counts: the first most.
 constexpr int MOMENTS = 3;
-float When(int k) { return 0.18f * static_cast<float>(k + 1); }
+constexpr float When(int k) { return 0.18f * static_cast<float>(k + 1); }
+static_assert(When(MOMENTS - 1) - RunAutoplaySteering::LOOK_AHEAD < 1e-6f &&
+              RunAutoplaySteering::LOOK_AHEAD - When(MOMENTS - 1) < 1e-6f);
 constexpr float MOMENT_WEIGHT[MOMENTS] = {1.0f, 0.3f, 0.3f};
 // How far ahead a direction looks for the crowd.
 constexpr float CROWD_AHEAD = 0.9f;
