@@ -202,9 +202,14 @@ constexpr float TURN_AHEAD = 5.0f / 60.0f;
 
 // The reach of a weapon that strikes along the look direction and strikes now (or
 // within the turn), for the thrust or the shots from now; -1 for one that needs no aim.
-float ReachOf(Ability* ability, bool& sideways) {
+// hold: how long the turn lasts at most. A blade takes its direction as it starts, so
+// the turn ends with the stroke; shots go where the character looks while they fly
+// out, so a salvo holds the turn as long as the weighing looks ahead.
+float ReachOf(Ability* ability, bool& sideways, float& hold) {
+    hold = RunAutoplaySteering::LOOK_AHEAD;
     if (auto* melee = dynamic_cast<MeleeAbility*>(ability)) {
         if (melee->Cooldown().Value() - melee->TimeSinceLastAttack() > TURN_AHEAD) return -1;
+        hold = TURN_AHEAD;
         sideways = dynamic_cast<FixedDirectionStabAbility*>(ability) != nullptr;
         if (sideways) return 1.8f;
         return dynamic_cast<SlashAbility*>(ability) ? 1.2f : 1.3f;
@@ -221,17 +226,20 @@ float ReachOf(Ability* ability, bool& sideways) {
 }
 }  // namespace
 
-float RunAutoplay::AimReach(bool& sideways) const {
+float RunAutoplay::AimReach(bool& sideways, float& hold) const {
     sideways = false;
+    hold = RunAutoplaySteering::LOOK_AHEAD;
     AbilityManager* abilities = character ? character->GetAbilityManager() : nullptr;
     if (!abilities) return -1;
     float reach = -1;
     for (Ability* a : abilities->OwnedAbilities()) {
         bool side = false;
-        const float r = ReachOf(a, side);
+        float held = 0;
+        const float r = ReachOf(a, side, held);
         if (r > reach) {
             reach = r;
             sideways = side;
+            hold = held;
         }
     }
     return reach;
@@ -246,7 +254,8 @@ float RunAutoplay::AimReach(bool& sideways) const {
 // is much worse than the best way on.
 Vector2 RunAutoplay::Steering() const {
     bool sideways = false;
-    steeringReach = AimReach(sideways);
+    float hold = RunAutoplaySteering::LOOK_AHEAD;
+    steeringReach = AimReach(sideways, hold);
     if (!character || !entityManager) return {};
     const Vector2 p = character->Position();
     const Monster* boss = director ? director->CurrentBoss() : nullptr;
@@ -340,7 +349,11 @@ Vector2 RunAutoplay::Steering() const {
     steering.hunt = hunt;
     steering.heading = heading;
     steering.wander = wander;
-    steering.weights = {fleeWeight, crowdRadius, crowdWeight, seekWeight, huntWeight, keepWeight, wanderWeight, aimCost};
+    // The score weighs a way as if the character kept to it for the whole look ahead; a
+    // turn held for a share of that costs only that share of what it loses.
+    constexpr float AHEAD = RunAutoplaySteering::LOOK_AHEAD;
+    const float turnCost = aimCost * (AHEAD / std::clamp(hold, TURN_AHEAD, AHEAD));
+    steering.weights = {fleeWeight, crowdRadius, crowdWeight, seekWeight, huntWeight, keepWeight, wanderWeight, turnCost};
     return steering.Choose(steeringReach, sideways);
 }
 

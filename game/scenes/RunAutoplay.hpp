@@ -91,7 +91,8 @@ public:
     float seekWeight = 1.2f;
     // Keeping to the way it goes, and a slow turn when nothing else matters.
     float keepWeight = 0.3f;
-    // How much worse than the best way on a turn to strike may be.
+    // How much worse than the best way on a turn to strike may be, for a turn held as
+    // long as the steering looks ahead; a shorter one may cost more in that proportion.
     float aimCost = 0.8f;
     float wanderWeight = 0.2f;
     // Frames the ended run stands before the player lets go, so that the result
@@ -116,8 +117,9 @@ private:
     // The template's file name (without folder and extension) of a level's ability.
     const std::string& KindOf(const Ability* ability);
     // The longest reach of the weapons that strike where the character looks and strike
-    // now; -1 when none does. sideways: that weapon strikes only to the left or right.
-    float AimReach(bool& sideways) const;
+    // now; -1 when none does. sideways: that weapon strikes only to the left or right;
+    // hold: how long a turn to strike with it lasts at most.
+    float AimReach(bool& sideways, float& hold) const;
     void Finish();
 
     struct Kind {

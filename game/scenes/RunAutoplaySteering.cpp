@@ -4,6 +4,14 @@
 #include <cmath>
 #include <limits>
 
+// SSE2 is every x86-64 processor's; elsewhere the lanes are worked one at a time.
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define NOCTHAR_STEERING_SSE 1
+#else
+#define NOCTHAR_STEERING_SSE 0
+#endif
+
 using engine::Vector2;
 
 namespace Nocthar {
@@ -12,10 +20,14 @@ namespace {
 // The three moments ahead at which the character and a moving threat are weighed, and
 // how much each counts: the first most.
 constexpr int MOMENTS = 3;
-float When(int k) { return 0.18f * static_cast<float>(k + 1); }
+constexpr float When(int k) { return 0.18f * static_cast<float>(k + 1); }
+static_assert(When(MOMENTS - 1) - RunAutoplaySteering::LOOK_AHEAD < 1e-6f &&
+              RunAutoplaySteering::LOOK_AHEAD - When(MOMENTS - 1) < 1e-6f);
 constexpr float MOMENT_WEIGHT[MOMENTS] = {1.0f, 0.3f, 0.3f};
 // How far ahead a direction looks for the crowd.
 constexpr float CROWD_AHEAD = 0.9f;
+// The lanes weighed at once: three moments, or four monsters.
+constexpr int LANES = 4;
 }  // namespace
 
 Vector2 RunAutoplaySteering::Direction(int i) {
@@ -70,17 +82,31 @@ float RunAutoplaySteering::Gains::Finish(float losses) const {
 // the monsters that a direction's look ahead can reach count towards the crowd.
 void RunAutoplaySteering::Prepare() {
     near_.clear();
-    crowd_.clear();
+    crowdX_.clear();
+    crowdY_.clear();
     // A look ahead ends within CROWD_AHEAD (times a unit direction's length, a hair
     // over 1 at most) of the character; the margin is far beyond any rounding.
     const float ahead = std::abs(weights.crowdRadius) + CROWD_AHEAD + 0.1f;
     for (const Threat& m : threats) {
         if (m.near) {
-            Near n{m.position, {}, m.reach, m.reach * m.reach};
-            for (int k = 0; k < MOMENTS; ++k) n.drift[k] = m.velocity * When(k);
+            Near n{m.position, {}, {}, m.reach, m.reach * m.reach};
+            for (int k = 0; k < MOMENTS; ++k) {
+                const Vector2 drift = m.velocity * When(k);
+                n.driftX[k] = drift.x;
+                n.driftY[k] = drift.y;
+            }
             near_.push_back(n);
         }
-        if (m.monster && !((m.position - position).SqrMagnitude() >= ahead * ahead)) crowd_.push_back(m.position);
+        if (m.monster && !((m.position - position).SqrMagnitude() >= ahead * ahead)) {
+            crowdX_.push_back(m.position.x);
+            crowdY_.push_back(m.position.y);
+        }
+    }
+    // Padding that lies beyond every reach: its distance squared is infinite.
+    crowdCount_ = crowdX_.size();
+    while (crowdX_.size() % LANES != 0) {
+        crowdX_.push_back(std::numeric_limits<float>::max());
+        crowdY_.push_back(std::numeric_limits<float>::max());
     }
     // Every loss then only lowers a score, so a direction's score so far is a bound.
     prunable_ = weights.flee >= 0 && weights.crowd >= 0 && std::isfinite(weights.flee) && std::isfinite(weights.crowd);
@@ -101,31 +127,68 @@ float RunAutoplaySteering::ScoreAbove(Vector2 u, float cutoff, bool orEqual) con
     };
     constexpr float GIVEN_UP = -std::numeric_limits<float>::infinity();
     if (out()) return GIVEN_UP;
-    Vector2 at[MOMENTS];
-    for (int k = 0; k < MOMENTS; ++k) at[k] = position + u * (speed * When(k));
+    // Four lanes at a time (the moments of a threat, or four monsters of the crowd): each
+    // lane rounds exactly as one at a time does, and the lanes are summed one by one in
+    // the same order. A lane that does not count adds +0, which changes no sum of terms
+    // that are never below 0; so the score is the same to the bit. Where the bound is
+    // looked at only decides how soon a way is given up, never what is chosen.
+    alignas(16) float atX[LANES] = {}, atY[LANES] = {};
+    for (int k = 0; k < MOMENTS; ++k) {
+        const Vector2 at = position + u * (speed * When(k));
+        atX[k] = at.x;
+        atY[k] = at.y;
+    }
+    alignas(16) float term[LANES];
+#if NOCTHAR_STEERING_SSE
+    const __m128 one = _mm_set1_ps(1);
+    const __m128 weightOf = _mm_setr_ps(MOMENT_WEIGHT[0], MOMENT_WEIGHT[1], MOMENT_WEIGHT[2], 0);
+    const __m128 atXs = _mm_load_ps(atX), atYs = _mm_load_ps(atY);
+#endif
     for (const Near& m : near_) {
-        bool hit = false;
+#if NOCTHAR_STEERING_SSE
+        const __m128 dx = _mm_sub_ps(_mm_sub_ps(atXs, _mm_set1_ps(m.position.x)), _mm_load_ps(m.driftX));
+        const __m128 dy = _mm_sub_ps(_mm_sub_ps(atYs, _mm_set1_ps(m.position.y)), _mm_load_ps(m.driftY));
+        const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        const __m128 hit = _mm_cmplt_ps(d2, _mm_set1_ps(m.reachSquared));
+        if (!(_mm_movemask_ps(hit) & ((1 << MOMENTS) - 1))) continue;
+        const __m128 w = _mm_sub_ps(one, _mm_div_ps(_mm_sqrt_ps(d2), _mm_set1_ps(m.reach)));
+        _mm_store_ps(term, _mm_and_ps(hit, _mm_mul_ps(_mm_mul_ps(w, w), weightOf)));
+#else
+        bool any = false;
         for (int k = 0; k < MOMENTS; ++k) {
-            const float d2 = (at[k] - m.position - m.drift[k]).SqrMagnitude();
-            if (d2 < m.reachSquared) {
-                const float w = 1 - std::sqrt(d2) / m.reach;
-                danger += w * w * MOMENT_WEIGHT[k];
-                hit = true;
-            }
+            const float d2 = Vector2{atX[k] - m.position.x - m.driftX[k], atY[k] - m.position.y - m.driftY[k]}.SqrMagnitude();
+            const float w = 1 - std::sqrt(d2) / m.reach;
+            term[k] = d2 < m.reachSquared ? w * w * MOMENT_WEIGHT[k] : 0.0f;
+            any = any || d2 < m.reachSquared;
         }
-        if (hit && out()) return GIVEN_UP;
+        if (!any) continue;
+#endif
+        for (int k = 0; k < MOMENTS; ++k) danger += term[k];
+        if (out()) return GIVEN_UP;
     }
     const float radius = weights.crowdRadius;
     const float radiusSquared = radius * radius;
     const Vector2 ahead = position + u * CROWD_AHEAD;
+#if NOCTHAR_STEERING_SSE
+    const __m128 aheadX = _mm_set1_ps(ahead.x), aheadY = _mm_set1_ps(ahead.y);
+    const __m128 radii = _mm_set1_ps(radius), radiiSquared = _mm_set1_ps(radiusSquared);
+#endif
     // Each monster adds little to the crowd's share: the bound is looked at every eighth.
-    int32_t added = 0;
-    for (const Vector2& m : crowd_) {
-        const float d2 = (ahead - m).SqrMagnitude();
-        if (d2 < radiusSquared) {
-            crowding += 1 - std::sqrt(d2) / radius;
-            if ((++added & 7) == 0 && out()) return GIVEN_UP;
+    for (size_t i = 0; i < crowdCount_; i += LANES) {
+#if NOCTHAR_STEERING_SSE
+        const __m128 dx = _mm_sub_ps(aheadX, _mm_loadu_ps(&crowdX_[i]));
+        const __m128 dy = _mm_sub_ps(aheadY, _mm_loadu_ps(&crowdY_[i]));
+        const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+        const __m128 inside = _mm_cmplt_ps(d2, radiiSquared);
+        _mm_store_ps(term, _mm_and_ps(inside, _mm_sub_ps(one, _mm_div_ps(_mm_sqrt_ps(d2), radii))));
+#else
+        for (int j = 0; j < LANES; ++j) {
+            const float d2 = (ahead - Vector2{crowdX_[i + j], crowdY_[i + j]}).SqrMagnitude();
+            term[j] = d2 < radiusSquared ? 1 - std::sqrt(d2) / radius : 0.0f;
         }
+#endif
+        for (int j = 0; j < LANES; ++j) crowding += term[j];
+        if ((i & LANES) != 0 && out()) return GIVEN_UP;
     }
     return g.Finish(flee * danger - crowdWeight * crowding);
 }

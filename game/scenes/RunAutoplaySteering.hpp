@@ -37,6 +37,8 @@ public:
         float aimCost = 0.8f;
     };
     static constexpr int DIRECTIONS = 24;
+    // The last of the moments ahead at which a way is weighed, in seconds.
+    static constexpr float LOOK_AHEAD = 0.54f;
 
     // The frame's view, filled by the player before Choose.
     engine::Vector2 position;
@@ -62,7 +64,9 @@ public:
 private:
     struct Near {
         engine::Vector2 position;
-        engine::Vector2 drift[3];  // its velocity times each moment's time
+        // Its velocity times each moment's time, x and y apart; the fourth is idle.
+        alignas(16) float driftX[4];
+        alignas(16) float driftY[4];
         float reach;
         float reachSquared;
     };
@@ -89,7 +93,9 @@ private:
 
     std::vector<Near> near_;
     std::vector<Turn> turns_;
-    std::vector<engine::Vector2> crowd_;
+    // The crowd's positions, x and y apart, padded to a whole number of four far away.
+    std::vector<float> crowdX_, crowdY_;
+    size_t crowdCount_ = 0;
     bool prunable_ = false;
     int lastBest_ = 0;
 };

@@ -315,6 +315,38 @@ TEST_F(RunAutoplayTest, StepsOutOfTheLineOfAShot) {
     EXPECT_GT(std::abs(v.y), 0.7f) << v.x << ", " << v.y;
 }
 
+// A blade strikes where the character looks as the stroke starts, so the character
+// faces the monster in its reach for the few frames before the stroke, though running
+// that way for long would be a poor way to go; between strokes it keeps away.
+TEST_F(RunAutoplayTest, FacesAMonsterInABladesReachAsTheStrokeIsDue) {
+    for (const char* blade : {"slash", "stab"}) {
+        SCOPED_TRACE(blade);
+        engine::Random::Seed(3);
+        RunAutoplay* player = StartOnAnEmptyField();
+        ASSERT_NE(player, nullptr);
+        AbilityManager* abilities = player->character->GetAbilityManager();
+        EntityManager* entities = player->entityManager;
+        MonsterBlueprint* ghoul = player->director->Level()->monsters[0].monsterBlueprints[0];
+        const auto monsterAtTheRight = [&] {
+            entities->KillAllMonsters();
+            Frame(FRAME);
+            return entities->SpawnMonster(0, player->character->Position() + engine::Vector2{0.9f, 0}, ghoul, 0, 0);
+        };
+        Ability* weapon = OfKind(abilities, blade);
+        ASSERT_NE(weapon, nullptr);
+        ASSERT_NE(monsterAtTheRight(), nullptr);
+        weapon->Select();  // taken now: its first stroke is due at once
+        abilities->ReturnAbilities({weapon});
+        const engine::Vector2 due = player->Steering();
+        EXPECT_GT(due.x, 0.8f) << "facing the monster: " << due.x << ", " << due.y;
+
+        Frame(FRAME);  // the stroke starts; the next is a cooldown away
+        ASSERT_NE(monsterAtTheRight(), nullptr);
+        const engine::Vector2 between = player->Steering();
+        EXPECT_LT(between.x, 0) << "away from the monster: " << between.x << ", " << between.y;
+    }
+}
+
 // Items are used through their slot, as a player clicks it: first aid once hurt, not
 // before.
 TEST_F(RunAutoplayTest, UsesFirstAidThroughItsSlotOnceHurt) {
