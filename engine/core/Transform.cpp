@@ -31,7 +31,7 @@ Affine Then(const Affine& outer, const Affine& inner) {  // outer ∘ inner
     return r;
 }
 
-Vector3 Inverse(const Affine& m, Vector3 p) {
+inline Vector3 Inverse(const Affine& m, Vector3 p) {
     const float det = m.a * m.d - m.b * m.c;
     const float x = p.x - m.tx, y = p.y - m.ty;
     // Most parents neither scale nor turn: a division by exactly 1 changes no bit, so
@@ -82,22 +82,20 @@ void Transform::CountPoseEdit() {
     for (Transform* t = this; t; t = t->Parent()) ++t->poseEdits_;
 }
 
-const Transform::World& Transform::Cached() const {
-    if (dirty_) {
-        const Affine local = Local(localPosition_, localRotation_, localScale_);
-        if (const Transform* p = Parent()) {
-            const World& up = p->Cached();
-            p->subtreeDirty_ = false;  // this one below it is clean from here on
-            world_.matrix = Then(up.matrix, local);
-            world_.rotation = up.rotation + localRotation_;
-            world_.scale = Vector3::Scale(localScale_, up.scale);
-        } else {
-            world_.matrix = local;
-            world_.rotation = localRotation_;
-            world_.scale = localScale_;
-        }
-        dirty_ = false;
+const Transform::World& Transform::WorkOutPose() const {
+    const Affine local = Local(localPosition_, localRotation_, localScale_);
+    if (const Transform* p = Parent()) {
+        const World& up = p->Cached();
+        p->subtreeDirty_ = false;  // this one below it is clean from here on
+        world_.matrix = Then(up.matrix, local);
+        world_.rotation = up.rotation + localRotation_;
+        world_.scale = Vector3::Scale(localScale_, up.scale);
+    } else {
+        world_.matrix = local;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
     }
+    dirty_ = false;
     return world_;
 }
 

@@ -105,7 +105,9 @@ private:
     void PlaceLocally(Vector3 local);
     // The local position for a world one, under the current parent.
     Vector3 LocalFor(Vector3 world) const;
-    const World& Cached() const;
+    // Read for every world pose below a parent, mostly clean: the check stays inline.
+    const World& Cached() const { return dirty_ ? WorkOutPose() : world_; }
+    const World& WorkOutPose() const;
     Vector3 WorkOutPosition() const;
     float WorkOutRotation() const;
     Vector3 WorkOutScale() const;
