@@ -172,8 +172,9 @@ void RunList(int k, const char* hook, Call&& call) {
         Component* current = nullptr;
         try {
             for (; i < n; ++i) {
-                // The components of a crowd lie apart in memory and each is reached once
-                // a frame: asking for them a few places ahead hides most of the wait.
+                // The components of a crowd lie apart in memory and each is reached
+                // once a frame: asking for them a few places ahead hides most of the
+                // wait.
                 PrefetchAhead(list.items.data(), i, n);
                 const HookEntry& e = list.items[i];
                 if (!e.c || e.paused) continue;

@@ -124,9 +124,9 @@ void Transform::PlaceLocally(Vector3 local) {
                       SameBits(local.z, localPosition_.z);
     localPosition_ = local;
     if (dirty_ || same) return;
-    // The kept translation as Cached works it out, the same operations in the same
-    // order: the rest of the pose does not depend on the position. A clean transform
-    // has a clean parent, so the parent's kept pose is read as it is.
+    // The kept translation as WorkOutPose works it out, the same operations in the
+    // same order: the rest of the pose does not depend on the position. A clean
+    // transform has a clean parent, so the parent's kept pose is read as it is.
     if (const Transform* p = Parent()) {
         const Affine& up = p->Cached().matrix;
         world_.matrix.tx = up.a * local.x + up.c * local.y + up.tx;
