@@ -10,14 +10,20 @@
 
 namespace engine {
 
+// The error line for a hook that threw; what is null for a throw of no std::exception.
+inline void LogHookThrow(Component* c, const char* hook, const char* what) {
+    if (what) Log::Error(std::string(hook) + " of '" + c->GetGameObject()->Name() + "' threw: " + what);
+    else Log::Error(std::string(hook) + " of '" + c->GetGameObject()->Name() + "' threw");
+}
+
 template <class F>
 void CallHook(Component* c, const char* hook, F&& f) {
     try {
         f();
     } catch (const std::exception& e) {
-        Log::Error(std::string(hook) + " of '" + c->GetGameObject()->Name() + "' threw: " + e.what());
+        LogHookThrow(c, hook, e.what());
     } catch (...) {
-        Log::Error(std::string(hook) + " of '" + c->GetGameObject()->Name() + "' threw");
+        LogHookThrow(c, hook, nullptr);
     }
 }
 

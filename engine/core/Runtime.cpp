@@ -165,14 +165,29 @@ void RunList(int k, const char* hook, Call&& call) {
     HookList& list = r.lists[k];
     ++r.iterating[k];
     const size_t n = list.items.size();
-    for (size_t i = 0; i < n; ++i) {
-        // The components of a crowd lie apart in memory and each is reached once a
-        // frame: asking for them a few places ahead hides most of the wait.
-        PrefetchAhead(list.items.data(), i, n);
-        const HookEntry& e = list.items[i];
-        if (!e.c || e.paused) continue;
-        Component* c = e.c;
-        CallHook(c, hook, [&] { call(c); });
+    // One guard around the walk instead of a guarded call for each of a crowd's hooks:
+    // a hook that throws is logged as CallHook logs it, and the walk goes on after it.
+    size_t i = 0;
+    while (i < n) {
+        Component* current = nullptr;
+        try {
+            for (; i < n; ++i) {
+                // The components of a crowd lie apart in memory and each is reached
+                // once a frame: asking for them a few places ahead hides most of the
+                // wait.
+                PrefetchAhead(list.items.data(), i, n);
+                const HookEntry& e = list.items[i];
+                if (!e.c || e.paused) continue;
+                current = e.c;
+                call(current);
+            }
+        } catch (const std::exception& e) {
+            LogHookThrow(current, hook, e.what());
+            ++i;
+        } catch (...) {
+            LogHookThrow(current, hook, nullptr);
+            ++i;
+        }
     }
     --r.iterating[k];
     if (r.iterating[k] == 0) Compact(list, k);

@@ -1,6 +1,8 @@
 #include "engine/core/Transform.hpp"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Runtime.hpp"
@@ -29,13 +31,20 @@ Affine Then(const Affine& outer, const Affine& inner) {  // outer ∘ inner
     return r;
 }
 
-Vector3 Inverse(const Affine& m, Vector3 p) {
+inline Vector3 Inverse(const Affine& m, Vector3 p) {
     const float det = m.a * m.d - m.b * m.c;
     const float x = p.x - m.tx, y = p.y - m.ty;
-    const float z = m.sz != 0 ? (p.z - m.tz) / m.sz : 0;
+    // Most parents neither scale nor turn: a division by exactly 1 changes no bit, so
+    // it is left out (a world write below a pooled object's parent would pay three).
+    const float dz = p.z - m.tz;
+    const float z = m.sz == 1 ? dz : m.sz != 0 ? dz / m.sz : 0;
     if (det == 0) return {0, 0, z};
-    return {(m.d * x - m.c * y) / det, (-m.b * x + m.a * y) / det, z};
+    const float lx = m.d * x - m.c * y, ly = -m.b * x + m.a * y;
+    if (det == 1) return {lx, ly, z};
+    return {lx / det, ly / det, z};
 }
+
+bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
 Affine Local(Vector3 p, float degrees, Vector3 s) {
     const float r = degrees * DEG2RAD;
@@ -57,6 +66,10 @@ Affine Local(Vector3 p, float degrees, Vector3 s) {
 
 void Transform::MarkDirty() {
     dirty_ = true;
+    MarkBelow();
+}
+
+void Transform::MarkBelow() {
     if (subtreeDirty_) return;
     for (const auto& child : GetGameObject()->children_) {
         Transform* t = child->transform_;
@@ -69,22 +82,20 @@ void Transform::CountPoseEdit() {
     for (Transform* t = this; t; t = t->Parent()) ++t->poseEdits_;
 }
 
-const Transform::World& Transform::Cached() const {
-    if (dirty_) {
-        const Affine local = Local(localPosition_, localRotation_, localScale_);
-        if (const Transform* p = Parent()) {
-            const World& up = p->Cached();
-            p->subtreeDirty_ = false;  // this one below it is clean from here on
-            world_.matrix = Then(up.matrix, local);
-            world_.rotation = up.rotation + localRotation_;
-            world_.scale = Vector3::Scale(localScale_, up.scale);
-        } else {
-            world_.matrix = local;
-            world_.rotation = localRotation_;
-            world_.scale = localScale_;
-        }
-        dirty_ = false;
+const Transform::World& Transform::WorkOutPose() const {
+    const Affine local = Local(localPosition_, localRotation_, localScale_);
+    if (const Transform* p = Parent()) {
+        const World& up = p->Cached();
+        p->subtreeDirty_ = false;  // this one below it is clean from here on
+        world_.matrix = Then(up.matrix, local);
+        world_.rotation = up.rotation + localRotation_;
+        world_.scale = Vector3::Scale(localScale_, up.scale);
+    } else {
+        world_.matrix = local;
+        world_.rotation = localRotation_;
+        world_.scale = localScale_;
     }
+    dirty_ = false;
     return world_;
 }
 
@@ -104,14 +115,32 @@ Vector3 Transform::LocalFor(Vector3 world) const {
 void Transform::SetPosition(Vector3 world) {
     const Vector3 local = LocalFor(world);
     if (local.x != localPosition_.x || local.y != localPosition_.y) CountPoseEdit();
-    localPosition_ = local;
-    Moved();
+    PlaceLocally(local);
 }
 
-void Transform::SetPositionFromBody(Vector3 world) {
-    localPosition_ = LocalFor(world);
-    Moved();
+void Transform::PlaceLocally(Vector3 local) {
+    // Bit for bit, so that a zero changing sign is still a change.
+    const bool same = SameBits(local.x, localPosition_.x) && SameBits(local.y, localPosition_.y) &&
+                      SameBits(local.z, localPosition_.z);
+    localPosition_ = local;
+    if (dirty_ || same) return;
+    // The kept translation as WorkOutPose works it out, the same operations in the
+    // same order: the rest of the pose does not depend on the position. A clean
+    // transform has a clean parent, so the parent's kept pose is read as it is.
+    if (const Transform* p = Parent()) {
+        const Affine& up = p->Cached().matrix;
+        world_.matrix.tx = up.a * local.x + up.c * local.y + up.tx;
+        world_.matrix.ty = up.b * local.x + up.d * local.y + up.ty;
+        world_.matrix.tz = up.sz * local.z + up.tz;
+    } else {
+        world_.matrix.tx = local.x;
+        world_.matrix.ty = local.y;
+        world_.matrix.tz = local.z;
+    }
+    MarkBelow();
 }
+
+void Transform::SetPositionFromBody(Vector3 world) { PlaceLocally(LocalFor(world)); }
 
 float Transform::WorkOutRotation() const { return Parent() ? Cached().rotation : localRotation_; }
 

@@ -22,8 +22,7 @@ public:
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) {
         if (p.x != localPosition_.x || p.y != localPosition_.y) CountPoseEdit();
-        localPosition_ = p;
-        Moved();
+        PlaceLocally(p);
     }
     float LocalRotation() const { return localRotation_; }
     void SetLocalRotation(float degrees) {
@@ -96,10 +95,19 @@ private:
         if (!dirty_) MarkDirty();
     }
     void MarkDirty();
+    // Marks every transform below for a new world pose, this one aside.
+    void MarkBelow();
     void CountPoseEdit();
+    // Takes a new local position. A kept pose takes the new position in place, as a
+    // move changes nothing else of it: bodies write their objects every step and
+    // depth is written on most objects every frame, and marking those poses stale had
+    // them worked out again by the next reader, often within the same step.
+    void PlaceLocally(Vector3 local);
     // The local position for a world one, under the current parent.
     Vector3 LocalFor(Vector3 world) const;
-    const World& Cached() const;
+    // Read for every world pose below a parent, mostly clean: the check stays inline.
+    const World& Cached() const { return dirty_ ? WorkOutPose() : world_; }
+    const World& WorkOutPose() const;
     Vector3 WorkOutPosition() const;
     float WorkOutRotation() const;
     Vector3 WorkOutScale() const;

@@ -1,5 +1,6 @@
 // The frame order and the component lifecycle rules of the engine.
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,59 @@ TEST_F(FrameLoopTest, ExceptionInHookIsLoggedAndTheLoopGoesOn) {
     Frame(0.0);
     EXPECT_EQ(CountOf("r:update"), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "OnUpdate of 't' threw: boom"));
+}
+
+// Every hook list walks on past a hook that throws, whatever it throws and wherever
+// it stands in the list: the hooks before and after it run, each throw is logged with
+// its hook and object, and the thrower keeps its place for the next frame.
+TEST_F(FrameLoopTest, AThrowingHookInAnyListLeavesTheRestOfTheListRunning) {
+    struct Thrower : Component {
+        int hook = 0;  // 0 update, 1 physics step, 2 late update
+        bool plain = false;  // throws no std::exception
+        void Throw(int h) {
+            if (h != hook) return;
+            trace.push_back(GetGameObject()->Name() + ":threw");
+            if (plain) throw 7;
+            throw std::runtime_error("boom");
+        }
+        void OnUpdate() override { Throw(0); }
+        void OnPhysicsStep() override { Throw(1); }
+        void OnLateUpdate() override { Throw(2); }
+    };
+    struct Case {
+        int hook;
+        const char* name;
+        const char* suffix;
+        bool plain;
+    };
+    const Case cases[] = {
+        {0, "OnUpdate", "r:update", false},
+        {1, "OnPhysicsStep", "r:physics", false},
+        {2, "OnLateUpdate", "r:late", true},
+        {0, "OnUpdate", "r:update", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application::Reset();
+        GameObject::Create("before")->AddComponent<Recorder>();
+        for (const char* name : {"t1", "t2"}) {
+            auto* t = GameObject::Create(name)->AddComponent<Thrower>();
+            t->hook = c.hook;
+            t->plain = c.plain;
+        }
+        GameObject::Create("after")->AddComponent<Recorder>();
+        Frame(0.02);
+        trace.clear();
+        log.Clear();
+        Frame(0.02);
+        Frame(0.02);
+        EXPECT_EQ(CountOf(c.suffix), 4) << "both recorders, both frames";
+        EXPECT_EQ(CountOf("t1:threw"), 2);
+        EXPECT_EQ(CountOf("t2:threw"), 2);
+        const std::string tail = c.plain ? "' threw" : "' threw: boom";
+        for (const char* name : {"t1", "t2"})
+            EXPECT_EQ(log.Count(std::string(c.name) + " of '" + name + tail), 2) << name;
+    }
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // every kind of change: local writes, world writes, turns, re-parenting of any
 // ancestor (keeping the world pose or not), content read into a transform.
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -213,4 +214,108 @@ TEST_F(TransformCacheTest, PoseEditsCountFlatChangesFromBelow) {
     const uint32_t otherBefore = other->GetTransform()->PoseEdits();
     t->SetParent(other->GetTransform());
     EXPECT_GT(other->GetTransform()->PoseEdits(), otherBefore);
+}
+
+namespace {
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Two twin chains, root → mid → leaf → tip, each turned, scaled and moved, the leaf
+// with a side child.
+struct Twin {
+    std::vector<Transform*> all;  // root, mid, leaf, tip, side
+};
+
+Twin MakeTwin(const char* name) {
+    Twin w;
+    Transform* parent = nullptr;
+    const char* levels[] = {"root", "mid", "leaf", "tip"};
+    for (int i = 0; i < 4; ++i) {
+        Transform* t = GameObject::Create(std::string(name) + levels[i], parent)->GetTransform();
+        t->SetLocalPosition({0.75f * static_cast<float>(i + 1), -0.3f * static_cast<float>(i), 0.2f * static_cast<float>(i)});
+        t->SetLocalRotation(17.0f + 23.0f * static_cast<float>(i));
+        t->SetLocalScale({1.5f - 0.25f * static_cast<float>(i), 0.7f + 0.2f * static_cast<float>(i), 1.0f + static_cast<float>(i)});
+        w.all.push_back(t);
+        parent = t;
+    }
+    Transform* side = GameObject::Create(std::string(name) + "side", w.all[2])->GetTransform();
+    side->SetLocalPosition({-1, 2, 0.5f});
+    w.all.push_back(side);
+    return w;
+}
+
+void ExpectSameBits(Vector3 got, Vector3 want, const std::string& what) {
+    EXPECT_TRUE(SameBits(got.x, want.x) && SameBits(got.y, want.y) && SameBits(got.z, want.z))
+        << what << ": (" << got.x << ", " << got.y << ", " << got.z << ") against (" << want.x << ", " << want.y
+        << ", " << want.z << ")";
+}
+
+}  // namespace
+
+// A position written on a kept pose is put into it in place. Against a twin written
+// alike and then made to work every pose out afresh, each object's world position and
+// its points must be the same bit for bit, and each must still agree with a walk up
+// its parents, whether the objects below were read before the write or not.
+TEST_F(TransformCacheTest, APositionWrittenOnAKeptPoseIsThePoseWorkedOutAfresh) {
+    struct Case {
+        const char* what;
+        void (*write)(Transform*);
+    };
+    const Case cases[] = {
+        {"depth only, in world terms", [](Transform* t) { t->SetPosition(t->Position() + Vector3(0, 0, 0.37f)); }},
+        {"x and y in world terms", [](Transform* t) { t->SetPosition(t->Position() + Vector3(0.31f, -1.7f, 0)); }},
+        {"all three locally", [](Transform* t) { t->SetLocalPosition(t->LocalPosition() + Vector3(-0.9f, 0.45f, 2)); }},
+        {"depth only, locally", [](Transform* t) { t->SetLocalPosition(t->LocalPosition() + Vector3(0, 0, -1.25f)); }},
+        {"moved by its body", [](Transform* t) { t->SetPositionFromBody(t->Position() + Vector3(1.1f, 0.6f, 0)); }},
+        {"the same position again", [](Transform* t) { t->SetPosition(t->Position()); }},
+    };
+    for (int level = 0; level < 5; ++level) {
+        for (bool readBelow : {true, false}) {
+            for (const Case& c : cases) {
+                const std::string what = std::string(c.what) + " at level " + std::to_string(level) +
+                                         (readBelow ? ", all read before" : ", only it read before");
+                Twin kept = MakeTwin("k"), fresh = MakeTwin("f");
+                if (readBelow)
+                    for (Transform* t : kept.all) t->Position();
+                else
+                    kept.all[static_cast<size_t>(level)]->Position();
+                c.write(kept.all[static_cast<size_t>(level)]);
+                c.write(fresh.all[static_cast<size_t>(level)]);
+                // A write of the same turn marks everything below the root for a new pose.
+                fresh.all[0]->SetLocalRotation(fresh.all[0]->LocalRotation());
+                for (size_t i = 0; i < kept.all.size(); ++i) {
+                    const std::string at = what + ", object " + std::to_string(i);
+                    ExpectSameBits(kept.all[i]->Position(), fresh.all[i]->Position(), at);
+                    ExpectSameBits(kept.all[i]->TransformPoint({0.5f, -2, 1}), fresh.all[i]->TransformPoint({0.5f, -2, 1}), at);
+                    ExpectSameBits(kept.all[i]->LocalPosition(), fresh.all[i]->LocalPosition(), at);
+                    const Pose want = Walk(kept.all[i]);
+                    const Vector3 got = kept.all[i]->Position();
+                    EXPECT_NEAR(got.x, want.position.x, 1e-3f) << at;
+                    EXPECT_NEAR(got.y, want.position.y, 1e-3f) << at;
+                    EXPECT_NEAR(got.z, want.position.z, 1e-3f) << at;
+                }
+                Destroy(kept.all[0]->GetGameObject());
+                Destroy(fresh.all[0]->GetGameObject());
+                Frames(1);
+            }
+        }
+    }
+}
+
+// A zero turning into a negative zero is still a change: its sign reaches the world
+// pose (1 / x tells them apart), for a root and below a parent.
+TEST_F(TransformCacheTest, AZeroChangingSignIsStillWritten) {
+    Transform* root = GameObject::Create("root")->GetTransform();
+    Transform* child = GameObject::Create("child", root)->GetTransform();
+    for (Transform* t : {root, child}) {
+        t->SetLocalPosition({0, 0, 0});
+        ASSERT_FALSE(std::signbit(t->Position().x));
+        t->SetLocalPosition({-0.0f, 0, -0.0f});
+        EXPECT_TRUE(std::signbit(t->LocalPosition().x)) << t->GetGameObject()->Name();
+        EXPECT_TRUE(std::signbit(t->LocalPosition().z)) << t->GetGameObject()->Name();
+        if (t == root) {
+            EXPECT_TRUE(std::signbit(t->Position().x));
+            EXPECT_TRUE(std::signbit(t->Position().z));
+        }
+    }
 }

@@ -155,3 +155,53 @@ TEST_F(BodyPoseTest, ShapesFollowEveryPoseChangeBetweenColliderAndBody) {
         Step();
     }
 }
+
+// Writes of a body's object that keep its kept pose: a depth written after every step
+// (as sorting by height does), a move by code and a write of the same place. The body
+// follows only what moved it, and what hangs below follows every write.
+TEST_F(BodyPoseTest, WritesOnAKeptPoseReachTheBodyAndWhatHangsBelow) {
+    struct Case {
+        const char* what;
+        Vector3 by;  // added to the object's world position after the step
+        bool bodyJumps;
+    };
+    const Case cases[] = {
+        {"depth only", {0, 0, 0.4f}, false},
+        {"moved by code", {1.5f, -0.5f, 0}, true},
+        {"the same place again", {0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        GameObject* runner = Place("runner", {0, 0});
+        Rigidbody2D* rb = AddBody(runner);
+        AddCircle(runner, 0.25f);
+        GameObject* glow = Place("glow", {0, 0}, runner->GetTransform());
+        glow->GetTransform()->SetLocalPosition({1, 0, -0.5f});
+        Transform* t = runner->GetTransform();
+        rb->SetVelocity({5, 0});
+        Step();
+        for (int i = 0; i < 4; ++i) {
+            const std::string what = std::string(c.what) + ", step " + std::to_string(i);
+            const Vector3 p = t->Position();
+            glow->GetTransform()->Position();  // kept, so that the write must reach it
+            t->SetPosition(p + c.by);
+            const Vector3 q = t->Position();
+            EXPECT_NEAR(q.x, p.x + c.by.x, 1e-5f) << what;
+            EXPECT_NEAR(q.z, p.z + c.by.z, 1e-5f) << what;
+            const Vector3 g = glow->GetTransform()->Position();
+            EXPECT_NEAR(g.x, q.x + 1, 1e-5f) << what;
+            EXPECT_NEAR(g.y, q.y, 1e-5f) << what;
+            EXPECT_NEAR(g.z, q.z - 0.5f, 1e-5f) << what;
+            Step();
+            // One step of 0.02 s at about 5 units a second from where the body was put.
+            const float from = c.bodyJumps ? q.x : p.x;
+            EXPECT_NEAR(rb->Position().x, from + 0.1f, 0.01f) << what;
+            EXPECT_NEAR(t->Position().x, rb->Position().x, 1e-5f) << what;
+            EXPECT_NEAR(t->Position().y, rb->Position().y, 1e-5f) << what;
+            EXPECT_NEAR(t->Position().z, q.z, 1e-5f) << what;
+            EXPECT_NEAR(glow->GetTransform()->Position().x, rb->Position().x + 1, 1e-5f) << what;
+            EXPECT_NEAR(glow->GetTransform()->Position().z, q.z - 0.5f, 1e-5f) << what;
+        }
+        Destroy(runner);
+        Step();
+    }
+}
