@@ -1,5 +1,5 @@
 // The battle playground's burst frames: the benchmark field (see PlaygroundScenario)
-// struck at a steady beat by a screen-wide hit, as a bomb does, that kills every
+// struck at a steady beat by a bomb's screen-wide hit, which kills every regular
 // monster on screen at once. What each burst costs, on this thread's processor time:
 // - the hit itself (damage numbers, death sequences begun, gems dropped);
 // - the next frame, which refills the field from the pools at once;
@@ -34,7 +34,8 @@ constexpr float DT = 0.02f;
 // Frames from one burst to the next: the death sequence (0.45 s) and the walk of the
 // new crowd to the character fit well inside.
 constexpr int BURST_FRAMES = 100;
-constexpr float LETHAL = 1e9f;
+// The bomb's damage in content: more than any regular monster's health.
+constexpr float BOMB_DAMAGE = 40;
 
 double CpuMs() {
     timespec t{};
@@ -42,21 +43,29 @@ double CpuMs() {
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// The world step's part is the engine's own wall-time figure, as in the playground
+// benchmark; on a busy machine it may exceed the frame's processor time.
 struct Samples {
     std::vector<double> ms, world;
-    double perMonster = 0;  // ms per monster of the burst, summed over the bursts
-    int monsters = 0;
+    int monsters = 0;  // killed, spawned or returned, over all bursts
     uint64_t allocations = 0;
     void Add(double frameMs, double worldMs) {
         ms.push_back(frameMs);
         world.push_back(worldMs);
     }
-    void Print(const char* what) const {
+    // `usual`: what such a frame costs without the burst (0 for the hit, a call of its
+    // own), so that the figure a monster is what the burst adds.
+    void Print(const char* what, double usual) const {
         const bench::FrameStats f = bench::Summarise(ms), w = bench::Summarise(world);
-        std::printf("%-34s %6zu | %7.3f %7.3f %7.3f | %7.3f %7.3f |", what, ms.size(), f.p50, f.p99, f.worst, w.p50,
-                    f.p50 - w.p50);
-        if (monsters > 0) std::printf(" %7.2f us a monster (%d)", 1000 * perMonster / monsters, monsters);
-        std::printf(" %8.2f alloc/frame\n", ms.empty() ? 0.0 : static_cast<double>(allocations) / ms.size());
+        std::printf("%-28s %6zu | %7.3f %7.3f %7.3f | %7.3f |", what, ms.size(), f.p50, f.p99, f.worst, w.p50);
+        if (monsters > 0) {
+            double extra = 0;
+            for (double m : ms) extra += m - usual;
+            std::printf(" %7.2f us (%d)", 1000 * extra / monsters, monsters);
+        } else {
+            std::printf(" %15s", "");
+        }
+        std::printf(" | %6.2f\n", ms.empty() ? 0.0 : static_cast<double>(allocations) / static_cast<double>(ms.size()));
     }
 };
 
@@ -106,19 +115,17 @@ int main(int argc, char** argv) {
         const uint64_t before = bench::AllocationCount();
         if (tracing) bench::TraceAllocations(true);
         const double a = CpuMs();
-        scene.manager->DamageAllVisibileEnemies(LETHAL);
+        scene.manager->DamageAllVisibileEnemies(BOMB_DAMAGE);
         const double hitMs = CpuMs() - a;
         bench::TraceAllocations(false);
         hit.allocations += bench::AllocationCount() - before;
         hit.Add(hitMs, 0);
         const int killed = living - scene.manager->GetActiveMonsterCount();
-        hit.perMonster += hitMs;
         hit.monsters += killed;
 
         const int spawnedBefore = scene.director->Spawned();
-        const double refillMs = frame(refill);
+        frame(refill);
         const int spawned = scene.director->Spawned() - spawnedBefore;
-        refill.perMonster += refillMs - refill.world.back();
         refill.monsters += spawned;
 
         // The killed crowd plays its death, then goes back to its pools in one frame.
@@ -131,7 +138,6 @@ int main(int argc, char** argv) {
             if (back >= killed / 2 && killed > 0) {
                 returned.Add(ms, probe.world.back());
                 returned.allocations += probe.allocations;
-                returned.perMonster += ms - probe.world.back();
                 returned.monsters += back;
                 break;
             }
@@ -142,14 +148,15 @@ int main(int argc, char** argv) {
         for (++i; i < BURST_FRAMES; ++i) frame(field);
     }
 
-    std::printf("playground bursts at %d monsters, seed %llu: every %d frames a screen-wide lethal hit, processor ms\n",
+    std::printf("playground bursts at %d monsters, seed %llu: every %d frames a bomb's screen-wide hit, processor ms\n",
                 monsters, static_cast<unsigned long long>(seed), BURST_FRAMES);
-    std::printf("%-34s %6s | %7s %7s %7s | %7s %7s | outside the world step\n", "", "frames", "p50", "p99", "worst",
-                "world", "rest");
-    hit.Print("the hit (before its frame)");
-    refill.Print("the refill frame");
-    dying.Print("frames of the dying crowd");
-    returned.Print("the return to the pools");
-    field.Print("the field between bursts");
+    std::printf("%-28s %6s | %7s %7s %7s | %7s | %15s | %6s\n", "", "frames", "p50", "p99", "worst", "world",
+                "added a monster", "alloc/frame");
+    const double usual = bench::Summarise(field.ms).p50;
+    hit.Print("the hit (before its frame)", 0);
+    refill.Print("the refill frame", usual);
+    dying.Print("frames of the dying crowd", usual);
+    returned.Print("the return to the pools", usual);
+    field.Print("the field between bursts", usual);
     return 0;
 }

@@ -220,8 +220,9 @@ TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
 }
 
 // The director fills the pools for its field before the first spawn, and again for a
-// bigger target: each group for twice its even share (the places of a whole group
-// still dying may be refilled at once), gems for the field and its litter.
+// bigger target: each group for twice its even share and a quarter more (the places of
+// a whole group still dying may be refilled at once, while some struck before it still
+// die), gems for the field and its litter.
 TEST_F(PlaygroundTest, ThePoolsAreFilledForTheFieldBeforeItsFirstSpawn) {
     engine::Random::Seed(3);
     if (engine::SceneManager::BuildIndexOf("playground") < 0)
@@ -240,15 +241,15 @@ TEST_F(PlaygroundTest, ThePoolsAreFilledForTheFieldBeforeItsFirstSpawn) {
     Frame(1.0 / 60.0);
     EXPECT_EQ(manager->ReservedCrowd(), 40);
     EXPECT_EQ(manager->GetActiveMonsterCount(), 40);
-    poolsHold(20);
+    poolsHold(2 * 10 + 3);
     EXPECT_EQ(manager->GemPool()->CountAll(), EntityManager::GemReserve(*level, 40));
     for (int i = 0; i < 60; ++i) Frame(1.0 / 60.0);
-    poolsHold(20);
+    poolsHold(2 * 10 + 3);
 
     director->SetTargetMonsters(100);
     Frame(1.0 / 60.0);
     EXPECT_EQ(manager->ReservedCrowd(), 100);
-    poolsHold(50);
+    poolsHold(2 * 25 + 7);
     EXPECT_EQ(manager->GemPool()->CountAll(), EntityManager::GemReserve(*level, 100));
 }
 
