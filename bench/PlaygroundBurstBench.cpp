@@ -16,6 +16,7 @@
 // allocations of the bursts (the hit and its frames) to stderr.
 #include <time.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
