@@ -459,10 +459,12 @@ int32_t EntityManager::GemReserve(const LevelBlueprint& level, int32_t limit) {
 }
 
 int32_t EntityManager::TextReserve(int32_t limit) {
-    // A number for every monster of the field, however large: a bomb hits the whole
-    // field at once, the crowd itself is made for the field, and a number costs far
-    // less than the monster under it. The pool keeps no more than its maximum.
-    return std::clamp(limit, 0, MAX_SIZE);
+    // Two numbers for every monster of the field, however large: a bomb hits the
+    // whole field at once while the numbers of the hits before it still float (each
+    // lives half a second, as long as a death), the crowd itself is made for the
+    // field, and a number costs far less than the monster under it. The pool keeps no
+    // more than its maximum.
+    return static_cast<int32_t>(std::clamp(2 * int64_t{std::max(0, limit)}, int64_t{0}, int64_t{MAX_SIZE}));
 }
 
 int32_t EntityManager::ChestReserve(const LevelBlueprint& level) {

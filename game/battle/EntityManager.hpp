@@ -89,8 +89,9 @@ public:
     // - gems for every gem the level can drop (they have no lifetime, so any of them
     //   may still lie about): the starting ones, one for each monster its table can
     //   spawn in its time and one for each boss; at least twice the limit, for a crowd
-    //   kept up otherwise; damage numbers for a whole field hit at once (beyond
-    //   the cap: the field's monsters are made for it too);
+    //   kept up otherwise; damage numbers for a whole field hit at once while the
+    //   numbers of as many hits before still show (beyond the cap: the field's
+    //   monsters are made for it too);
     // - chests and each kind of chest loot for every chest the level can bring (each
     //   holds one item);
     // - what is fired, thrown and flung, one for every FIRED_SHARE monsters and

@@ -176,10 +176,12 @@ void PlaygroundDirector::SpawnMonsters() {
     // The pools are filled for the field at once, before its first spawn, so that a
     // steady field makes no objects (a bigger target fills them up to it). The field
     // keeps the kinds in like numbers, a group at its even share, and may refill at
-    // once the places of a whole group still dying (a bomb): twice that share.
+    // once the places of a whole group still dying (a bomb): twice that share, and a
+    // quarter more for those still dying of the strikes before it.
     if (targetMonsters > entityManager->ReservedCrowd()) {
         const auto groups = static_cast<int32_t>(level->monsters.size());
-        entityManager->ReserveCrowd(targetMonsters, 2 * ((targetMonsters + groups - 1) / groups));
+        const int32_t share = (targetMonsters + groups - 1) / groups;
+        entityManager->ReserveCrowd(targetMonsters, 2 * share + (share + 3) / 4);
     }
     const int32_t missing = targetMonsters - entityManager->GetActiveMonsterCount();
     if (missing <= 0) {

@@ -32,10 +32,11 @@ void Monster::Init(EntityManager* manager, Character* player) {
     entityManager = manager;
     playerCharacter = player;
     if (zPositioner && playerCharacter) zPositioner->Init(playerCharacter->GetTransform());
-    // Off until a set-up has shaped it, as after every death: so each life makes its
-    // fixture once, in its place and at its size. (Switched on once already, so that
-    // its room for contacts is kept from the pool's filling, not its first take.)
+    // Off until a set-up has shaped them, as after every death: so each life makes its
+    // fixtures once, in their place and at their size. (Switched on once already, so
+    // that their room for contacts is kept from the pool's filling, not the first take.)
     if (monsterHitbox) monsterHitbox->SetEnabled(false);
+    if (monsterLegsCollider) monsterLegsCollider->SetEnabled(false);
     // Made with the pooled object rather than at its first take in a fight.
     if (!centerTransform) centerTransform = engine::GameObject::Create("Center Transform", GetTransform())->GetTransform();
 }
@@ -73,15 +74,22 @@ bool Monster::Setup(int32_t index, engine::Vector2 position, MonsterBlueprint* b
 
     engine::Vector2 hitboxOffset;
     if (monsterHitbox && monsterSpriteRenderer) {
-        // Shaped while it is off (since the last death), then switched on: one fixture
-        // made for the life instead of one remade for each call. The legs keep their
-        // fixture when the radius is that of the life before.
+        // Shaped while they are off (since the last death), then switched on: one
+        // fixture each made for the life, at the new place, instead of one made where
+        // the monster died and then remade at another blueprint's size and moved. (In a
+        // refill of the whole field, each shape taken away also costs Box2D a walk over
+        // every shape made or moved before it since the last step.)
         const engine::Vector3 size = monsterSpriteRenderer->GetBounds().Size();
+        if (monsterLegsCollider) {
+            monsterLegsCollider->SetRadius(size.x / 2.5f);
+            monsterLegsCollider->SetEnabled(true);
+        }
         monsterHitbox->SetSize({size.x, size.y});
         hitboxOffset = {0, size.y / 2.0f};
         monsterHitbox->SetOffset(hitboxOffset);
         monsterHitbox->SetEnabled(true);
-        if (monsterLegsCollider) monsterLegsCollider->SetRadius(size.x / 2.5f);
+    } else if (monsterLegsCollider) {
+        monsterLegsCollider->SetEnabled(true);
     }
     // The circle's box keeps its size for the life: asked for at every grid update.
     gridSize = monsterLegsCollider ? monsterLegsCollider->Bounds().Size() : engine::Vector2{};
@@ -168,6 +176,9 @@ engine::Routine Monster::Killed(bool killedByPlayer) {
 
     onKilled.Invoke(this);
     onKilled.Clear();
+    // The legs go with the body, as the return would take them, but stay off for the
+    // next set-up to make them at their new place and size.
+    if (monsterLegsCollider) monsterLegsCollider->SetEnabled(false);
     if (entityManager) entityManager->DespawnMonster(monsterIndex, this, killedByPlayer);
 }
 

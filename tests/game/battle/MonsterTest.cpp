@@ -161,12 +161,16 @@ TEST_F(MonsterTest, ExactLethalHitDiesOnceAndCountsOneKillAtTheEnd) {
 
     Frames(9, 0.02);  // the melee template has death particles of 0.45 s
     EXPECT_EQ(order.size(), 1u);
+    auto* legs = m->GetComponent<engine::CircleCollider2D>();
+    ASSERT_NE(legs, nullptr);
+    EXPECT_TRUE(legs->IsInWorld()) << "the dying body still stands in the crowd";
     Frames(20, 0.02);
     EXPECT_EQ(order, (std::vector<std::string>{"damaged 0", "killed"}));
     EXPECT_EQ(stats->MonstersKilled(), 1);
     EXPECT_EQ(m->OnKilled().Count(), 0) << "one-shot listeners";
     EXPECT_EQ(m->OnDamaged().Count(), 1) << "damage listeners carry over";
     EXPECT_FALSE(m->GetGameObject()->ActiveSelf());
+    EXPECT_FALSE(legs->IsInWorld());
     EXPECT_TRUE(manager->Grid()->FindNearbyInRadius({3, 1}, 2).empty());
 }
 
@@ -336,8 +340,8 @@ TEST_F(MonsterTest, ADeathSequenceEndsQuietlyWhenItsMonsterLivesAgain) {
     EXPECT_EQ(killed, 0);
 }
 
-// A life's set-up makes the hitbox's fixture once, where and as large as the life
-// wants it, and remakes the legs only for a radius unlike the last life's.
+// A life's set-up makes the hitbox's and the legs' fixtures once each, where and as
+// large as the life wants them, and remakes none, even for another blueprint's size.
 TEST_F(MonsterTest, EachLifeMakesItsFixturesOnceAndRemakesNoneForTheSameSizes) {
     Nocthar::MeleeMonsterBlueprint big;
     Blueprint(big, "battle/sprites/boss_ravager");
@@ -347,7 +351,7 @@ TEST_F(MonsterTest, EachLifeMakesItsFixturesOnceAndRemakesNoneForTheSameSizes) {
         MonsterBlueprint* blueprint;
         uint64_t legsRemade;
     };
-    const Case cases[] = {{"the same blueprint again", &melee, 0}, {"a larger sprite", &big, 1}};
+    const Case cases[] = {{"the same blueprint again", &melee, 0}, {"a larger sprite", &big, 0}};
     for (const Case& c : cases) {
         auto* m = Spawn(MELEE, {3, 1});
         manager->StartRoutine(m->Killed(false));
@@ -369,6 +373,16 @@ TEST_F(MonsterTest, EachLifeMakesItsFixturesOnceAndRemakesNoneForTheSameSizes) {
         std::vector<engine::Collider2D*> found;
         engine::Physics2D::OverlapCircleAll({-2, 2 + sprite.y - 0.01f}, 0.005f, engine::LayerMask::All(), found);
         EXPECT_EQ(found, (std::vector<engine::Collider2D*>{m->Hitbox()})) << c.life << ": the hitbox's top edge";
+        // The legs: in the world at the new place with the new radius, not where the
+        // last life ended or at its size.
+        auto* legs = m->GetComponent<engine::CircleCollider2D>();
+        ASSERT_NE(legs, nullptr);
+        EXPECT_TRUE(legs->IsInWorld()) << c.life;
+        EXPECT_NEAR(legs->Radius(), sprite.x / 2.5f, 1e-6f) << c.life;
+        engine::Physics2D::OverlapCircleAll({-2, 2 - legs->Radius() + 0.01f}, 0.005f, engine::LayerMask::All(), found);
+        EXPECT_EQ(found, (std::vector<engine::Collider2D*>{legs})) << c.life << ": the legs' lowest edge, below the hitbox";
+        engine::Physics2D::OverlapCircleAll({3, 1}, 0.05f, engine::LayerMask::All(), found);
+        EXPECT_TRUE(found.empty()) << c.life << ": nothing left where the last life ended";
         manager->StartRoutine(m->Killed(false));
         Frames(40, 0.02);
     }

@@ -41,23 +41,24 @@ TEST(RunPoolReserveNumbers, FollowTheLevelAndTheLimitWithinTheCap) {
     };
     const Case cases[] = {
         // 20 batches of 2, the starting chest, a mini boss and the final boss.
-        {"the level's numbers without a table", 600, 30, 2, 1, 25, 200, 425, 200, 43, 66},
-        {"a batch of 2.5 brings 3 chests", 600, 30, 2.5f, 1, 25, 200, 425, 200, 63, 66},
-        {"a batch falling due after the level's end is not counted", 599, 30, 2, 0, 0, 10, 20, 10, 40, 18},
+        {"the level's numbers without a table", 600, 30, 2, 1, 25, 200, 425, 400, 43, 66},
+        {"a batch of 2.5 brings 3 chests", 600, 30, 2.5f, 1, 25, 200, 425, 400, 63, 66},
+        {"a batch falling due after the level's end is not counted", 599, 30, 2, 0, 0, 10, 20, 20, 40, 18},
         {"no batches and no limit", 600, 0, 2, 2, 5, 0, 5, 0, 4, 16},
         {"a negative limit counts as none", 600, 30, 0, 0, 5, -50, 5, 0, 2, 16},
-        // Damage numbers follow the field beyond the cap, up to the pool's maximum size.
-        {"numbers beyond the cap stop at it", 600, 0.01f, 2, 0, 900, 5000, EntityManager::RESERVE_CAP, 5000,
+        // Damage numbers follow the field (two a monster) beyond the cap, up to the pool's
+        // maximum size.
+        {"numbers beyond the cap stop at it", 600, 0.01f, 2, 0, 900, 4000, EntityManager::RESERVE_CAP, 8000,
          EntityManager::RESERVE_CAP, EntityManager::RESERVE_CAP},
         {"damage numbers stop at the pool's maximum", 600, 30, 2, 0, 0, 20000, EntityManager::RESERVE_CAP, 10000, 42,
          EntityManager::RESERVE_CAP},
         // Gems: one for each monster the table can spawn (1 to 4 a second over 60 s is
         // 150, and one for the director's leftover), for each boss, and the starting 25.
-        {"every monster the table can spawn drops a gem", 60, 30, 2, 0, 25, 20, 176, 20, 6, 21, 1, 4},
-        {"and every boss", 60, 30, 2, 1, 25, 20, 178, 20, 7, 21, 1, 4, true},
-        {"a table spawning fewer than twice the limit keeps the crowd's", 60, 30, 2, 0, 0, 50, 100, 50, 6, 28, 0.5f,
+        {"every monster the table can spawn drops a gem", 60, 30, 2, 0, 25, 20, 176, 40, 6, 21, 1, 4},
+        {"and every boss", 60, 30, 2, 1, 25, 20, 178, 40, 7, 21, 1, 4, true},
+        {"a table spawning fewer than twice the limit keeps the crowd's", 60, 30, 2, 0, 0, 50, 100, 100, 6, 28, 0.5f,
          0.5f},
-        {"the shipped tables' ten minutes pass the cap", 600, 30, 2, 1, 25, 200, EntityManager::RESERVE_CAP, 200, 43, 66,
+        {"the shipped tables' ten minutes pass the cap", 600, 30, 2, 1, 25, 200, EntityManager::RESERVE_CAP, 400, 43, 66,
          1, 4, true},
     };
     for (const Case& c : cases) {

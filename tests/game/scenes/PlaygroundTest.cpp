@@ -220,8 +220,9 @@ TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
 }
 
 // The director fills the pools for its field before the first spawn, and again for a
-// bigger target: each group for twice its even share (the places of a whole group
-// still dying may be refilled at once), gems for the field and its litter.
+// bigger target: each group for twice its even share and a quarter more (the places of
+// a whole group still dying may be refilled at once, while some struck before it still
+// die), gems for the field and its litter.
 TEST_F(PlaygroundTest, ThePoolsAreFilledForTheFieldBeforeItsFirstSpawn) {
     engine::Random::Seed(3);
     if (engine::SceneManager::BuildIndexOf("playground") < 0)
@@ -240,16 +241,66 @@ TEST_F(PlaygroundTest, ThePoolsAreFilledForTheFieldBeforeItsFirstSpawn) {
     Frame(1.0 / 60.0);
     EXPECT_EQ(manager->ReservedCrowd(), 40);
     EXPECT_EQ(manager->GetActiveMonsterCount(), 40);
-    poolsHold(20);
+    poolsHold(2 * 10 + 3);
     EXPECT_EQ(manager->GemPool()->CountAll(), EntityManager::GemReserve(*level, 40));
     for (int i = 0; i < 60; ++i) Frame(1.0 / 60.0);
-    poolsHold(20);
+    poolsHold(2 * 10 + 3);
 
     director->SetTargetMonsters(100);
     Frame(1.0 / 60.0);
     EXPECT_EQ(manager->ReservedCrowd(), 100);
-    poolsHold(50);
+    poolsHold(2 * 25 + 7);
     EXPECT_EQ(manager->GemPool()->CountAll(), EntityManager::GemReserve(*level, 100));
+}
+
+// A bomb over a full field, struck at a steady beat before it: the numbers of the hits
+// before still float and those struck before still die while the field refills at
+// once, and all of it comes out of the pools as they were filled.
+TEST_F(PlaygroundTest, ABombOverAFullFieldIsServedFromThePoolsAsFilled) {
+    engine::Random::Seed(3);
+    if (engine::SceneManager::BuildIndexOf("playground") < 0)
+        engine::SceneManager::Register(PlaygroundScene::BUILD_INDEX, PlaygroundScene::NAME, &PlaygroundScene::Build);
+    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(PlaygroundScene::BUILD_INDEX));
+    auto* director = engine::SceneManager::FindObjectOfType<PlaygroundDirector>();
+    auto* manager = engine::SceneManager::FindObjectOfType<EntityManager>();
+    auto* player = engine::SceneManager::FindObjectOfType<MainCharacter>();
+    ASSERT_TRUE(director && manager && player);
+    constexpr int32_t FIELD = 200;
+    director->SetTargetMonsters(FIELD);
+    director->SetSpawnsPerSecond(0);
+    director->SetDirectMovement(true);
+    director->SetStrike(0.1f, 5.5f, 4);
+    player->abilitySelectionDialog = nullptr;  // level-ups without a dialog to answer
+    const auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            if (player->CurrentHealth() < player->MaxHealth() * 0.5f) player->GainHealth(player->MaxHealth());
+            Frame(0.02);
+        }
+    };
+    // Struck for a while, until nearly the whole field stands on screen: the bomb's
+    // numbers and those of the last strikes are then more than the field's monsters.
+    const auto onScreen = [&] {
+        int n = 0;
+        for (Monster* m : manager->LivingMonsters()) n += manager->TransformOnScreen(m->GetTransform(), {1, 1});
+        return n;
+    };
+    frames(100);
+    for (int i = 0; i < 2000 && onScreen() < FIELD * 19 / 20; ++i) frames(1);
+    ASSERT_GE(onScreen(), FIELD * 19 / 20);
+    ASSERT_EQ(manager->GetActiveMonsterCount(), FIELD);
+    int made[4];
+    for (int32_t g = 0; g < 4; ++g) made[g] = manager->GetMonsterPool(g)->CountAll();
+    const int numbers = manager->TextPool()->CountAll();
+    ASSERT_GT(manager->TextPool()->CountActive(), 0) << "the strikes' numbers still float";
+    const int struck = director->Strikes();
+
+    manager->DamageAllVisibileEnemies(40);  // the bomb's damage
+    EXPECT_GE(FIELD - manager->GetActiveMonsterCount(), FIELD * 19 / 20);
+    frames(40);  // the refill, the deaths played out, the dead back in their pools
+    EXPECT_GT(director->Strikes(), struck);
+    EXPECT_EQ(manager->GetActiveMonsterCount(), FIELD);
+    for (int32_t g = 0; g < 4; ++g) EXPECT_EQ(manager->GetMonsterPool(g)->CountAll(), made[g]) << "group " << g;
+    EXPECT_EQ(manager->TextPool()->CountAll(), numbers);
 }
 
 // Scripted picks that aim at coverage: each offer is answered through the dialog's

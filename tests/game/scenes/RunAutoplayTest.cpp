@@ -118,7 +118,7 @@ protected:
 
 TEST_F(RunAutoplayTest, PlaysThroughTheDialogToTheResultScreenAndReportsIt) {
     int32_t offers = 0;
-    RunAutoplay* player = PlayWholeRun("Normal", 8, &offers);
+    RunAutoplay* player = PlayWholeRun("Normal", 9, &offers);
     ASSERT_NE(player, nullptr);
     ASSERT_TRUE(player->Finished());
     EXPECT_TRUE(engine::Application::QuitRequested());
