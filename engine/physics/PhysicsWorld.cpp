@@ -98,6 +98,26 @@ private:
     const b2Fixture& fixture_;
 };
 
+// The pairs a group world's broad phase reports, as Box2D's contact manager takes them,
+// but those the matrix refuses are dropped on the two fixtures' layers first: in a
+// crowd most pairs are one side's shapes over each other (hitbox on hitbox), and the
+// manager would look through a body's contacts for each before its filter refused it.
+// The filter is the same, so the same contacts are made, in the same order.
+class GroupPairs {
+public:
+    GroupPairs(b2ContactManager& contacts, const PhysicsSettings& settings) : contacts_(contacts), settings_(settings) {}
+    void AddPair(void* a, void* b) {
+        const b2Fixture* fa = static_cast<const b2FixtureProxy*>(a)->fixture;
+        const b2Fixture* fb = static_cast<const b2FixtureProxy*>(b)->fixture;
+        if (!settings_.Collides(fa->GetFilterData().categoryBits, fb->GetFilterData().categoryBits)) return;
+        contacts_.AddPair(a, b);
+    }
+
+private:
+    b2ContactManager& contacts_;
+    const PhysicsSettings& settings_;
+};
+
 // Asleep, or slow enough that Box2D may have counted its last step towards sleep (with
 // room to spare: Box2D judges the same speeds, left as they were unless a time-of-impact
 // step woke the body, which restarts the count too).
@@ -371,7 +391,8 @@ void PhysicsWorld::FollowShadows(PhysicsBody& b, b2Vec2 moved) {
 void PhysicsWorld::StepGroup(b2World& w) {
     // The world is ours, only its accessor is const.
     auto& contacts = const_cast<b2ContactManager&>(w.GetContactManager());
-    contacts.FindNewContacts();
+    GroupPairs pairs(contacts, settings_);
+    contacts.m_broadPhase.UpdatePairs(&pairs);
     for (b2Contact* k = w.GetContactList(); k; k = k->GetNext()) {
         for (b2Body* s : {k->GetFixtureA()->GetBody(), k->GetFixtureB()->GetBody()}) {
             auto* pb = reinterpret_cast<PhysicsBody*>(s->GetUserData().pointer);
