@@ -463,6 +463,8 @@ void Scheduler::RecordException(uint32_t entry, std::exception_ptr ex) noexcept 
 
 uint32_t& Scheduler::OwnerHead(Component* c) { return c->routineHead_; }
 
+void ReserveRoutines(size_t routines) { Scheduler::Reserve(routines); }
+
 bool RoutineHandle::IsRunning() const { return Scheduler::IsRunning(*this); }
 void RoutineHandle::Stop() const { Scheduler::Stop(*this); }
 bool RoutineHandle::await_ready() const noexcept { return !Scheduler::IsRunning(*this); }

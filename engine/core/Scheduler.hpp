@@ -28,9 +28,7 @@ public:
     // Step 4 of the frame: resumes every routine whose wait is over, in start order.
     static void ResumeDue();
     static size_t LiveCount();
-    // Room for this many routines at once, frames included, made now: a scene that
-    // knows what it can run at once reserves it at set-up, and its bursts then reach
-    // the heap no more.
+    // ReserveRoutines: room for this many routines at once, frames included.
     static void Reserve(size_t routines);
     static RoutineRoom Room();
     static void Reset();

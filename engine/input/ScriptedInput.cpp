@@ -37,9 +37,9 @@ ScriptState& S() {
     return s;
 }
 
-// Room the lists take at their first step: a step of every kind for each of the two
-// frames a script commonly feeds ahead (a tap, a press now and its release next
-// frame, a stick every frame), so that a script of that size never grows them.
+// Room the lists take at the start: a step of every kind for each of the two frames
+// a script commonly feeds ahead (a tap, a press now and its release next frame, a
+// stick every frame), so that a script of that size never grows them.
 constexpr size_t FIRST_ROOM = 2 * (static_cast<size_t>(Kind::Pointer) + 1);
 
 void Add(Step step, int64_t frame) {
@@ -179,6 +179,10 @@ void ScriptedInput::Reset() {
     auto& s = S();
     s.steps.clear();
     s.due.clear();
+    // The first room is taken here, so that a script's first steps, which may come
+    // late in a run (an item used, a pick), do not reach the heap then.
+    s.steps.reserve(FIRST_ROOM);
+    s.due.reserve(FIRST_ROOM);
     s.order = 0;
     s.pad = nullptr;
     s.state = GamepadState{};

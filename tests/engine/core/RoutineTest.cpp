@@ -425,7 +425,7 @@ TEST_F(RoutineTest, ABurstRunsInTheRoomTheLastOneOfItsSizeLeft) {
 // burst of that size, of frames of a few locals each, then needs no more.
 TEST_F(RoutineTest, AReserveHoldsAFirstBurstOfItsSize) {
     const size_t count = Scheduler::Room().entries + 1000;  // beyond anything made so far
-    Scheduler::Reserve(count);
+    ReserveRoutines(count);
     const RoutineRoom room = Scheduler::Room();
     EXPECT_GE(room.entries, count);
     EXPECT_GE(room.order, count);
