@@ -37,7 +37,9 @@ struct Entry {
     uint32_t awaitedGen = 0;
     uint32_t child = NONE;       // a child started by co_await: stopped with this one
     uint32_t childGen = 0;
-    uint32_t waiters = 0;
+    uint32_t waiters = 0;        // routines that ever waited on this one
+    uint32_t firstWaiter = NONE;  // the first of them, so that a lone one is woken without a walk
+    uint32_t firstWaiterGen = 0;
     uint32_t orderPos = NONE;
     uint32_t ownerPrev = NONE;
     uint32_t ownerNext = NONE;
@@ -146,45 +148,72 @@ struct WalkScope : OrderWalk {
     WalkScope& operator=(const WalkScope&) = delete;
 };
 
-// Waiters of a routine that ended (finished or stopped) go on.
-void WakeWaiters(uint32_t idx, uint32_t gen, bool immediately) {
+// Who waited on a routine that ended, taken before its entry is freed.
+struct Waiters {
+    uint32_t count = 0;
+    uint32_t first = NONE;
+    uint32_t firstGen = 0;
+};
+
+Waiters WaitersOf(const Entry& e) { return {e.waiters, e.firstWaiter, e.firstWaiterGen}; }
+
+void WakeOne(uint32_t w, uint32_t idx, uint32_t gen, bool immediately) {
+    Entry& e = E(w);
+    if (e.state != State::Waiting || e.wait != WaitKind::Routine || e.cancelled) return;
+    if (e.awaited != idx || e.awaitedGen != gen) return;
+    e.awaited = NONE;
+    e.child = NONE;
+    if (immediately) {
+        Resume(w);
+    } else {
+        e.wait = WaitKind::Frame;
+        e.suspendFrame = Time::FrameCount() - 1;
+    }
+}
+
+// Waiters of a routine that ended (finished or stopped) go on, in start order. A lone
+// waiter (a parent on its child, the common case) is known without a walk: a whole
+// field ending its inner steps at once then costs no walk over every routine each.
+void WakeWaiters(uint32_t idx, uint32_t gen, bool immediately, const Waiters& waiters) {
+    if (waiters.count == 0) return;
+    if (waiters.count == 1) {
+        if (Valid(waiters.first, waiters.firstGen)) WakeOne(waiters.first, idx, gen, immediately);
+        return;
+    }
     auto& s = S();
     WalkScope walk;
     while (walk.pos < s.order.size()) {
         const uint32_t w = s.order[walk.pos++];
-        if (w == NONE) continue;
-        Entry& e = E(w);
-        if (e.state != State::Waiting || e.wait != WaitKind::Routine || e.cancelled) continue;
-        if (e.awaited != idx || e.awaitedGen != gen) continue;
-        e.awaited = NONE;
-        e.child = NONE;
-        if (immediately) {
-            Resume(w);
-        } else {
-            e.wait = WaitKind::Frame;
-            e.suspendFrame = Time::FrameCount() - 1;
-        }
+        if (w != NONE) WakeOne(w, idx, gen, immediately);
     }
 }
 
 void Finish(uint32_t idx) {
     Entry& e = E(idx);
     const uint32_t gen = e.generation;
-    const bool hadWaiters = e.waiters > 0;
+    const Waiters waiters = WaitersOf(e);
     auto h = e.handle;
     FreeEntry(idx);
     h.destroy();
-    if (hadWaiters) WakeWaiters(idx, gen, true);
+    WakeWaiters(idx, gen, true, waiters);
 }
 
 void DestroyEntry(uint32_t idx) {
     Entry& e = E(idx);
     const uint32_t gen = e.generation;
-    const bool hadWaiters = e.waiters > 0;
+    const Waiters waiters = WaitersOf(e);
     auto h = e.handle;
     FreeEntry(idx);
     h.destroy();  // releases what the frame holds
-    if (hadWaiters) WakeWaiters(idx, gen, false);
+    WakeWaiters(idx, gen, false, waiters);
+}
+
+void AddWaiter(uint32_t target, uint32_t waiter) {
+    Entry& t = E(target);
+    if (t.waiters++ == 0) {
+        t.firstWaiter = waiter;
+        t.firstWaiterGen = E(waiter).generation;
+    }
 }
 
 void Cancel(uint32_t idx) {
@@ -427,7 +456,7 @@ bool Scheduler::SuspendOnChild(uint32_t parentEntry, Routine& child) noexcept {
     p.child = idx;
     p.childGen = gen;
     p.suspendFrame = Time::FrameCount();
-    ++E(idx).waiters;
+    AddWaiter(idx, parentEntry);
     return true;
 }
 
@@ -440,7 +469,7 @@ bool Scheduler::SuspendOnRoutine(uint32_t waiterEntry, RoutineHandle target) noe
     w.awaited = target.index_;
     w.awaitedGen = target.generation_;
     w.suspendFrame = Time::FrameCount();
-    ++E(target.index_).waiters;
+    AddWaiter(target.index_, waiterEntry);
     return true;
 }
 

@@ -483,3 +483,27 @@ TEST_F(RoutineTest, RoutinesStartingAndEndingMidFrameKeepTheOrder) {
     EXPECT_LE(Scheduler::Room().order, std::max<size_t>(orderRoom, 256))
         << "thousands of routines started a frame, a handful at once: the order stays small";
 }
+
+// Waiters of one routine: two go on in the order they started; a lone waiter that was
+// stopped is not woken in its place's next routine, which waits on another.
+TEST_F(RoutineTest, WaitersGoOnOnceTheirRoutineEndsAndOnlyThey) {
+    auto* other = GameObject::Create("other")->AddComponent<Host>();
+    RoutineHandle target = other->StartRoutine(Steps("t", 2));
+    host->StartRoutine(Awaits(target));
+    other->StartRoutine(Awaits(target));
+    Frames(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"t0", "waiter:begin", "waiter:begin", "t1", "t:end", "waiter:end",
+                                               "waiter:end"}));
+
+    trace.clear();
+    RoutineHandle first = other->StartRoutine(Steps("f", 2));
+    RoutineHandle longer = other->StartRoutine(Steps("l", 4));
+    RoutineHandle lone = host->StartRoutine(Awaits(first));
+    lone.Stop();
+    host->StartRoutine(Awaits(longer));  // may take the stopped waiter's place
+    Frames(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"f0", "l0", "waiter:begin", "waiter:begin", "f1", "l1", "f:end", "l2"}))
+        << "the end of the first woke the waiter on the longer";
+    Frames(2);
+    EXPECT_EQ(trace.back(), "waiter:end");
+}
