@@ -277,8 +277,8 @@ constexpr size_t FRAME_CLASS = 64;
 constexpr size_t FRAME_CLASSES = 64;  // up to 4 KiB
 constexpr size_t FIRST_BLOCK = 8;
 constexpr size_t FIRST_SLAB_BYTES = size_t{64} << 10;
-// Frame room a reserved routine gets: three size classes, above the mean frame of a
-// game's routines (a few locals and a loop: about 150 bytes in the battle scenes).
+// Frame room a reserved routine gets: 192 bytes, above the mean frame of a game's
+// routines (a few locals and a loop: about 150 bytes in the battle scenes).
 constexpr size_t RESERVED_FRAME_BYTES = 3 * FRAME_CLASS;
 struct FreeFrame {
     FreeFrame* next;
