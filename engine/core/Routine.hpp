@@ -11,6 +11,7 @@
 //   co_await handle;                   waits for a routine started elsewhere (any owner)
 //   handle.Stop()                      stops it (Component::StopRoutine does the same)
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 
@@ -98,6 +99,11 @@ private:
     }
     std::coroutine_handle<promise_type> handle_{};
 };
+
+// Room for this many routines at once, their frames included, made now: a scene that
+// knows what it can run at once reserves it at set-up, and its bursts then reach the
+// heap no more.
+void ReserveRoutines(size_t routines);
 
 enum class WaitKind : uint8_t { None, Frame, Scaled, Unscaled, Routine };
 

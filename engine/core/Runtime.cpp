@@ -99,6 +99,9 @@ void Runtime::StartPending() {
     auto& r = R();
     r.pendingScratch.clear();
     std::swap(r.pending, r.pendingScratch);
+    // The two lists trade places every frame: both keep the larger room, so a new most
+    // of components started in a frame grows one of them, not each in turn.
+    if (r.pending.capacity() < r.pendingScratch.capacity()) r.pending.reserve(r.pendingScratch.capacity());
     // The batch's slots now point into the scratch list (encoded as -2 - index), so
     // that a component disabled by an earlier one's OnStart leaves the batch there.
     for (size_t i = 0; i < r.pendingScratch.size(); ++i)

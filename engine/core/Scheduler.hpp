@@ -10,6 +10,16 @@
 
 namespace engine {
 
+// What the scheduler has made room for: it only grows, to the most routines that ever
+// ran at once, so a burst no larger than an earlier one leaves it as it is.
+struct RoutineRoom {
+    size_t entries = 0;     // routines at once
+    size_t order = 0;       // the start order's slots
+    size_t frameSlabs = 0;  // blocks the frames are cut from
+    size_t frameBytes = 0;  // of those blocks together
+    bool operator==(const RoutineRoom&) const = default;
+};
+
 class Scheduler {
 public:
     static RoutineHandle Start(Component* owner, Routine routine);
@@ -18,6 +28,9 @@ public:
     // Step 4 of the frame: resumes every routine whose wait is over, in start order.
     static void ResumeDue();
     static size_t LiveCount();
+    // ReserveRoutines: room for this many routines at once, frames included.
+    static void Reserve(size_t routines);
+    static RoutineRoom Room();
     static void Reset();
 
     // Awaiters.

@@ -37,10 +37,17 @@ ScriptState& S() {
     return s;
 }
 
+// Room the lists take at the start: a step of every kind for each of the two frames
+// a script commonly feeds ahead (a tap, a press now and its release next frame, a
+// stick every frame), so that a script of that size never grows them.
+constexpr size_t FIRST_ROOM = 2 * (static_cast<size_t>(Kind::Pointer) + 1);
+
 void Add(Step step, int64_t frame) {
+    auto& s = S();
     step.frame = frame == ScriptedInput::NEXT_FRAME ? Time::FrameCount() + 1 : frame;
-    step.order = S().order++;
-    S().steps.push_back(std::move(step));
+    step.order = s.order++;
+    if (s.steps.size() == s.steps.capacity()) s.steps.reserve(std::max(FIRST_ROOM, 2 * s.steps.capacity()));
+    s.steps.push_back(std::move(step));
 }
 
 int ButtonIndex(int button) {
@@ -100,6 +107,7 @@ void ScriptedInput::SetPointer(int id, Vector2 position, bool down, int64_t fram
 }
 
 bool ScriptedInput::Pending() { return !S().steps.empty(); }
+size_t ScriptedInput::Room() { return std::min(S().steps.capacity(), S().due.capacity()); }
 
 void ScriptedInput::Apply() {
     auto& s = S();
@@ -110,6 +118,9 @@ void ScriptedInput::Apply() {
     // every frame (a stick) allocates nothing once they have grown.
     std::vector<Step>& due = s.due;
     due.clear();
+    // A frame never plays more steps than were waiting: the played list keeps as much
+    // room as the waiting one, so it grows only with it.
+    if (due.capacity() < s.steps.capacity()) due.reserve(s.steps.capacity());
     auto kept = s.steps.begin();
     for (auto it = s.steps.begin(); it != s.steps.end(); ++it) {
         if (it->frame > now) {
@@ -168,6 +179,10 @@ void ScriptedInput::Reset() {
     auto& s = S();
     s.steps.clear();
     s.due.clear();
+    // The first room is taken here, so that a script's first steps, which may come
+    // late in a run (an item used, a pick), do not reach the heap then.
+    s.steps.reserve(FIRST_ROOM);
+    s.due.reserve(FIRST_ROOM);
     s.order = 0;
     s.pad = nullptr;
     s.state = GamepadState{};

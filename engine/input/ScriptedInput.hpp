@@ -3,6 +3,7 @@
 // samples and a joystick connection, each happening in a given frame (the frame whose
 // Time::FrameCount() it is; by default the next frame). Scripted gamepads are devices
 // of the input system like any other, with the standard layout.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -43,6 +44,8 @@ public:
     // Input module: plays what is due in the current frame.
     static void Apply();
     static bool Pending();
+    // Steps it holds without growing: a script fed the same way again reuses them.
+    static size_t Room();
     static void Reset();
 };
 

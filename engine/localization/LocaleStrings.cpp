@@ -4,7 +4,7 @@
 
 namespace engine {
 
-const std::string* LocaleStrings::Find(const std::string& table, const std::string& entry) const {
+const std::string* LocaleStrings::Find(std::string_view table, std::string_view entry) const {
     auto t = tables_.find(table);
     if (t == tables_.end()) return nullptr;
     auto e = t->second.find(entry);

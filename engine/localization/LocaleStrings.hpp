@@ -5,6 +5,7 @@
 //    "tables": {"Menu": {"Buy": "Kaufen", "Select": "Auswählen"}}}
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Asset.hpp"
 #include "engine/localization/Locale.hpp"
@@ -15,13 +16,14 @@ class LocaleStrings : public Asset {
 public:
     const Locale& GetLocale() const { return locale_; }
     // Null when the table or the entry is missing.
-    const std::string* Find(const std::string& table, const std::string& entry) const;
-    bool HasTable(const std::string& table) const { return tables_.count(table) > 0; }
+    const std::string* Find(std::string_view table, std::string_view entry) const;
+    bool HasTable(std::string_view table) const { return tables_.find(table) != tables_.end(); }
 
 private:
     friend struct LocaleStringsLoader;
     Locale locale_;
-    std::map<std::string, std::map<std::string, std::string>> tables_;
+    // Looked up by views, so that a lookup by a literal makes no string.
+    std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> tables_;
 };
 
 }  // namespace engine

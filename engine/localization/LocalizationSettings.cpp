@@ -112,16 +112,22 @@ bool LocalizationSettings::SetSelectedLocale(const std::string& code) {
 Event<const Locale&>& LocalizationSettings::SelectedLocaleChanged() { return S().changed; }
 Event<>& LocalizationSettings::Initialized() { return S().initialized; }
 
-std::string LocalizationSettings::GetLocalizedString(const std::string& table, const std::string& entry) {
+std::string LocalizationSettings::GetLocalizedString(std::string_view table, std::string_view entry) {
+    return LocalizedText(table, entry);
+}
+
+const std::string& LocalizationSettings::LocalizedText(std::string_view table, std::string_view entry) {
+    static const std::string none;
     Load();
     auto& s = S();
     if (s.selectedIndex < s.strings.size()) {
         if (const std::string* text = s.strings[s.selectedIndex]->Find(table, entry)) return *text;
     }
-    const std::string key = s.selected.code + "\n" + table + "\n" + entry;
+    const std::string tableName(table), entryName(entry);
+    const std::string key = s.selected.code + "\n" + tableName + "\n" + entryName;
     if (s.missingLogged.insert(key).second)
-        Log::Warning("No translation found for '" + entry + "' in table '" + table + "' (" + s.selected.code + ")");
-    return {};
+        Log::Warning("No translation found for '" + entryName + "' in table '" + tableName + "' (" + s.selected.code + ")");
+    return none;
 }
 
 const std::string& LocalizationSettings::FontPath() { return S().selected.fontPath; }

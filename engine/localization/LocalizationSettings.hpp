@@ -5,6 +5,7 @@
 // completes on a later frame (the first frame after the one that started it);
 // localized strings joined before then get their text when it completes.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Event.hpp"
@@ -34,7 +35,10 @@ public:
     static Event<>& Initialized();
 
     // The entry's text in the selected locale; empty (logged once) when missing.
-    static std::string GetLocalizedString(const std::string& table, const std::string& entry);
+    static std::string GetLocalizedString(std::string_view table, std::string_view entry);
+    // The same text where the string tables keep it, for writing into a kept buffer
+    // without a copy; valid until the tables are loaded again.
+    static const std::string& LocalizedText(std::string_view table, std::string_view entry);
     // The content path of the selected locale's font asset.
     static const std::string& FontPath();
 

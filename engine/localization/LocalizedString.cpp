@@ -20,9 +20,12 @@ void LocalizedString::SetReference(std::string table, std::string entry) {
     if (tracked_ && LocalizationSettings::IsInitialized()) RefreshString();
 }
 
-std::string LocalizedString::GetLocalizedString() const {
-    if (IsEmpty()) return {};
-    return LocalizationSettings::GetLocalizedString(table_, entry_);
+std::string LocalizedString::GetLocalizedString() const { return LocalizedText(); }
+
+const std::string& LocalizedString::LocalizedText() const {
+    static const std::string none;
+    if (IsEmpty()) return none;
+    return LocalizationSettings::LocalizedText(table_, entry_);
 }
 
 void LocalizedString::AddStringChanged(Delegate<void(const std::string&)> listener) {

@@ -26,6 +26,8 @@ public:
     void SetReference(std::string table, std::string entry);
 
     std::string GetLocalizedString() const;
+    // The same text where the string tables keep it (see LocalizationSettings::LocalizedText).
+    const std::string& LocalizedText() const;
 
     void AddStringChanged(Delegate<void(const std::string&)> listener);
     template <class C>

@@ -24,9 +24,9 @@ void TextLabel::Reflect(Reflector& r) {
     dirty_ = true;
 }
 
-void TextLabel::SetText(std::string text) {
+void TextLabel::SetText(std::string_view text) {
     if (text == text_) return;
-    text_ = std::move(text);
+    text_.assign(text);
     dirty_ = true;
 }
 void TextLabel::SetFont(Font* font) {

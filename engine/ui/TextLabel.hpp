@@ -3,6 +3,7 @@
 // explicit line breaks and (with wrapping) breaks at word gaps. Glyphs are rasterised
 // at the size the text is shown on screen.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/Graphic.hpp"
@@ -18,7 +19,9 @@ public:
     TextLabel() { raycastTarget_ = false; }
 
     const std::string& Text() const { return text_; }
-    void SetText(std::string text);
+    // Copied into the label's own room, which it keeps: a text written anew each time
+    // allocates nothing once the room has grown to it.
+    void SetText(std::string_view text);
     Font* GetFont() const { return font_; }
     void SetFont(Font* font);
     float FontSize() const { return fontSize_; }

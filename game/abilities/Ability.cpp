@@ -6,11 +6,21 @@
 
 namespace Nocthar {
 
-std::string Ability::Name() const { return localizedName.GetLocalizedString(); }
+const std::string& Ability::Name() const { return localizedName.LocalizedText(); }
 
 std::string Ability::Description() const {
-    if (!owned) return localizedDescription.GetLocalizedString();
-    return GetUpgradeDescriptions();
+    std::string text;
+    WriteDescription(text);
+    return text;
+}
+
+void Ability::WriteDescription(std::string& text) const {
+    if (!owned) {
+        text.assign(localizedDescription.LocalizedText());
+        return;
+    }
+    text.clear();
+    for (const IUpgradeableValue* value : upgradeableValues) value->AppendUpgradeDescription(text);
 }
 
 void Ability::Init(AbilityManager* manager, EntityManager* entities, Character* player) {
@@ -53,7 +63,7 @@ void Ability::Upgrade() {
 
 std::string Ability::GetUpgradeDescriptions() const {
     std::string text;
-    for (const IUpgradeableValue* value : upgradeableValues) text += value->GetUpgradeDescription();
+    for (const IUpgradeableValue* value : upgradeableValues) value->AppendUpgradeDescription(text);
     return text;
 }
 

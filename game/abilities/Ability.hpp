@@ -37,7 +37,8 @@ public:
     int32_t Level() const { return level; }
     bool Owned() const { return owned; }
     engine::Sprite* Image() const { return image; }
-    std::string Name() const;
+    // Where the string tables keep it.
+    const std::string& Name() const;
     float DropWeight() const { return static_cast<float>(rarity); }
     Ability::Rarity GetRarity() const { return rarity; }
     int32_t MaxLevel() const { return maxLevel; }
@@ -46,7 +47,10 @@ public:
     engine::AudioClip* SelectSound() const { return selectSound; }
 
     // While not owned the designer's description; once owned the next steps' texts.
-    virtual std::string Description() const;
+    std::string Description() const;
+    // The same text written over `text`, in its room: a card's kept text grows no more
+    // once it has held its longest description. Kinds with texts of their own override it.
+    virtual void WriteDescription(std::string& text) const;
     virtual void Init(AbilityManager* abilityManager, EntityManager* entityManager, Character* playerCharacter);
     // One pick: the first makes the ability owned and uses it, each later one upgrades it.
     virtual void Select();

@@ -55,7 +55,10 @@ void AbilityCard::SetText() {
     Ability* shown = ability.Get();
     if (!shown) return;
     if (nameText) nameText->SetText(shown->Name());
-    if (descriptionText) descriptionText->SetText(shown->Description());
+    if (descriptionText) {
+        shown->WriteDescription(description);
+        descriptionText->SetText(description);
+    }
     if (levelText) levelText->SetText(shown->Owned() ? "lv." + std::to_string(shown->Level() + 1) : "new");
 }
 

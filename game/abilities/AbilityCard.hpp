@@ -56,6 +56,9 @@ private:
     AbilitySelectionDialog* levelUpMenu = nullptr;
     engine::ObjectRef<Ability> ability;
     bool initialized = false;
+    // The description is written here, then copied into its label's own room: both
+    // keep their room from one offer to the next.
+    std::string description;
 };
 
 }  // namespace Nocthar

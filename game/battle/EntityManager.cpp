@@ -1,6 +1,7 @@
 #include "game/battle/EntityManager.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/ComponentRegistry.hpp"
@@ -535,6 +536,27 @@ void EntityManager::ReserveCrowd(int32_t monsterLimit, int32_t groupReserve) {
     for (size_t i = 0; i < projectilePools.size(); ++i) FillFired(projectilePools[i], projectilesPerThrown[i]);
     for (size_t i = 0; i < throwablePools.size(); ++i) FillFired(throwablePools[i], throwablesPerThrown[i]);
     for (size_t i = 0; i < boomerangPools.size(); ++i) FillFired(boomerangPools[i], boomerangsPerThrown[i]);
+    ReserveRoutines();
+}
+
+void EntityManager::ReserveRoutines() const {
+    // Everything the pools hold may run its routines at once (a bomb kills the whole
+    // field, a magnet pulls every gem): a monster its death sequence (two for a
+    // thrower) and its hit flash, anything fired its flight and its end, a chest its
+    // pop-in and its opening, a number or a gem one. The scheduler makes that room now,
+    // so that no burst reaches the heap in play.
+    size_t routines = 0;
+    const auto add = [&](const auto& pools, size_t each) {
+        for (const Pool* pool : pools)
+            if (pool) routines += each * static_cast<size_t>(std::max(0, pool->CountAll()));
+    };
+    add(monsterPools, 3);
+    add(projectilePools, 2);
+    add(throwablePools, 2);
+    add(boomerangPools, 2);
+    add(std::array<const Pool*, 2>{textPool, expGemPool}, 1);
+    add(std::array<const Pool*, 1>{chestPool}, 2);
+    engine::ReserveRoutines(routines);
 }
 
 // ---- screen-wide effects ----

@@ -188,6 +188,7 @@ private:
                     std::map<engine::Template*, int32_t>& indexByPrefab, std::vector<int32_t>& perThrown,
                     int32_t perThrownObject);
     void FillFired(Pool* pool, int32_t perThrownObject) const;
+    void ReserveRoutines() const;
     void ReserveLoot(const ChestBlueprint* chestBlueprint, int32_t count);
     int32_t AddPoolForLoot(engine::Template* lootPrefab);
     template <class P>

@@ -19,7 +19,16 @@ template <class T, class TValue>
 class StatUpgradeAbility : public Ability {
 public:
     // The same whether owned or not: the upgrade's name with the step it applies next.
-    std::string Description() const override { return GetUpgradeDescription(); }
+    void WriteDescription(std::string& text) const override {
+        const std::string& name = localizedDescription.LocalizedText();
+        const TValue* step = NextStep();
+        if (!step) {
+            text.assign(name);
+            return;
+        }
+        text.clear();
+        DescriptionUtils::AppendUpgradeDescription(text, name, *step);
+    }
     bool RequirementsMet() override { return static_cast<size_t>(level) < upgrades.size(); }
 
     const std::vector<TValue>& Upgrades() const { return upgrades; }
@@ -40,9 +49,9 @@ protected:
     void Upgrade() override { ApplyNextStep(); }
 
     std::string GetUpgradeDescription() const {
-        const std::string name = localizedDescription.GetLocalizedString();
-        const TValue* step = NextStep();
-        return step ? DescriptionUtils::GetUpgradeDescription(name, *step) : name;
+        std::string text;
+        WriteDescription(text);
+        return text;
     }
 
     std::vector<TValue> upgrades;

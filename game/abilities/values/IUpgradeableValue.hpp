@@ -21,6 +21,9 @@ public:
     virtual void Upgrade() = 0;
     // The card line of the next step; empty past the last step or for a zero step.
     virtual std::string GetUpgradeDescription() const = 0;
+    // The same line written onto the end of `text`: a card's kept text grows no more
+    // once it has held its longest description.
+    virtual void AppendUpgradeDescription(std::string& text) const = 0;
 };
 
 }  // namespace Nocthar

@@ -9,8 +9,8 @@ void UpgradeableAOE::RegisterInUse() {
     if (abilityManager) abilityManager->SetAOEUpgradeablesCount(abilityManager->AOEUpgradeablesCount() + 1);
 }
 
-std::string UpgradeableAOE::UpgradeName() const {
-    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "AOE");
+const std::string& UpgradeableAOE::UpgradeName() const {
+    return engine::LocalizationSettings::LocalizedText("Upgradeable Values", "AOE");
 }
 
 }  // namespace Nocthar

@@ -11,7 +11,7 @@ public:
     void RegisterInUse() override;
 
 protected:
-    std::string UpgradeName() const override;
+    const std::string& UpgradeName() const override;
 };
 
 }  // namespace Nocthar

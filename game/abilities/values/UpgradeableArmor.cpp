@@ -9,8 +9,8 @@ void UpgradeableArmor::RegisterInUse() {
     if (abilityManager) abilityManager->SetArmorUpgradeablesCount(abilityManager->ArmorUpgradeablesCount() + 1);
 }
 
-std::string UpgradeableArmor::UpgradeName() const {
-    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Armor");
+const std::string& UpgradeableArmor::UpgradeName() const {
+    return engine::LocalizationSettings::LocalizedText("Upgradeable Values", "Armor");
 }
 
 }  // namespace Nocthar

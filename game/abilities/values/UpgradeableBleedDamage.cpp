@@ -9,8 +9,8 @@ void UpgradeableBleedDamage::RegisterInUse() {
     if (abilityManager) abilityManager->SetBleedDamageUpgradeablesCount(abilityManager->BleedDamageUpgradeablesCount() + 1);
 }
 
-std::string UpgradeableBleedDamage::UpgradeName() const {
-    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Bleed Damage");
+const std::string& UpgradeableBleedDamage::UpgradeName() const {
+    return engine::LocalizationSettings::LocalizedText("Upgradeable Values", "Bleed Damage");
 }
 
 }  // namespace Nocthar

@@ -9,8 +9,8 @@ void UpgradeableBleedDuration::RegisterInUse() {
     if (abilityManager) abilityManager->SetBleedDurationUpgradeablesCount(abilityManager->BleedDurationUpgradeablesCount() + 1);
 }
 
-std::string UpgradeableBleedDuration::UpgradeName() const {
-    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Bleed Duration");
+const std::string& UpgradeableBleedDuration::UpgradeName() const {
+    return engine::LocalizationSettings::LocalizedText("Upgradeable Values", "Bleed Duration");
 }
 
 }  // namespace Nocthar

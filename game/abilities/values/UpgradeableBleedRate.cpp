@@ -9,8 +9,8 @@ void UpgradeableBleedRate::RegisterInUse() {
     if (abilityManager) abilityManager->SetBleedRateUpgradeablesCount(abilityManager->BleedRateUpgradeablesCount() + 1);
 }
 
-std::string UpgradeableBleedRate::UpgradeName() const {
-    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Bleed Rate");
+const std::string& UpgradeableBleedRate::UpgradeName() const {
+    return engine::LocalizationSettings::LocalizedText("Upgradeable Values", "Bleed Rate");
 }
 
 }  // namespace Nocthar

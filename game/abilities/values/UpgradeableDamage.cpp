@@ -9,8 +9,8 @@ void UpgradeableDamage::RegisterInUse() {
     if (abilityManager) abilityManager->SetDamageUpgradeablesCount(abilityManager->DamageUpgradeablesCount() + 1);
 }
 
-std::string UpgradeableDamage::UpgradeName() const {
-    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Damage");
+const std::string& UpgradeableDamage::UpgradeName() const {
+    return engine::LocalizationSettings::LocalizedText("Upgradeable Values", "Damage");
 }
 
 }  // namespace Nocthar

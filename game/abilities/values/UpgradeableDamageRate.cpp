@@ -9,8 +9,8 @@ void UpgradeableDamageRate::RegisterInUse() {
     if (abilityManager) abilityManager->SetFireRateUpgradeablesCount(abilityManager->FireRateUpgradeablesCount() + 1);
 }
 
-std::string UpgradeableDamageRate::UpgradeName() const {
-    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Damage Rate");
+const std::string& UpgradeableDamageRate::UpgradeName() const {
+    return engine::LocalizationSettings::LocalizedText("Upgradeable Values", "Damage Rate");
 }
 
 }  // namespace Nocthar

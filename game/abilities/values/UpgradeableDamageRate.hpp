@@ -12,7 +12,7 @@ public:
     void RegisterInUse() override;
 
 protected:
-    std::string UpgradeName() const override;
+    const std::string& UpgradeName() const override;
 };
 
 }  // namespace Nocthar

@@ -9,8 +9,8 @@ void UpgradeableDuration::RegisterInUse() {
     if (abilityManager) abilityManager->SetDurationUpgradeablesCount(abilityManager->DurationUpgradeablesCount() + 1);
 }
 
-std::string UpgradeableDuration::UpgradeName() const {
-    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Duration");
+const std::string& UpgradeableDuration::UpgradeName() const {
+    return engine::LocalizationSettings::LocalizedText("Upgradeable Values", "Duration");
 }
 
 }  // namespace Nocthar

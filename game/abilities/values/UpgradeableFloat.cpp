@@ -10,9 +10,15 @@ void UpgradeableFloat::Upgrade(float upgrade) {
 }
 
 std::string UpgradeableFloat::GetUpgradeDescription() const {
+    std::string text;
+    AppendUpgradeDescription(text);
+    return text;
+}
+
+void UpgradeableFloat::AppendUpgradeDescription(std::string& text) const {
     const float* step = NextStep();
-    if (!step || *step == 0) return {};
-    return DescriptionUtils::GetUpgradeDescription(UpgradeName(), *step);
+    if (!step || *step == 0) return;
+    DescriptionUtils::AppendUpgradeDescription(text, UpgradeName(), *step);
 }
 
 }  // namespace Nocthar

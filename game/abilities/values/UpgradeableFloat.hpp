@@ -12,6 +12,7 @@ public:
     using UpgradeableValue<float>::Upgrade;
     void Upgrade(float upgrade) override;
     std::string GetUpgradeDescription() const override;
+    void AppendUpgradeDescription(std::string& text) const override;
 };
 
 }  // namespace Nocthar

@@ -10,9 +10,15 @@ void UpgradeableInt::Upgrade(int32_t upgrade) {
 }
 
 std::string UpgradeableInt::GetUpgradeDescription() const {
+    std::string text;
+    AppendUpgradeDescription(text);
+    return text;
+}
+
+void UpgradeableInt::AppendUpgradeDescription(std::string& text) const {
     const int32_t* step = NextStep();
-    if (!step || *step == 0) return {};
-    return DescriptionUtils::GetUpgradeDescription(UpgradeName(), static_cast<int>(*step));
+    if (!step || *step == 0) return;
+    DescriptionUtils::AppendUpgradeDescription(text, UpgradeName(), static_cast<int>(*step));
 }
 
 }  // namespace Nocthar

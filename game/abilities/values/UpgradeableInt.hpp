@@ -12,6 +12,7 @@ public:
     using UpgradeableValue<int32_t>::Upgrade;
     void Upgrade(int32_t upgrade) override;
     std::string GetUpgradeDescription() const override;
+    void AppendUpgradeDescription(std::string& text) const override;
 };
 
 }  // namespace Nocthar

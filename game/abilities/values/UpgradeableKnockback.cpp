@@ -9,8 +9,8 @@ void UpgradeableKnockback::RegisterInUse() {
     if (abilityManager) abilityManager->SetKnockbackUpgradeablesCount(abilityManager->KnockbackUpgradeablesCount() + 1);
 }
 
-std::string UpgradeableKnockback::UpgradeName() const {
-    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Knockback");
+const std::string& UpgradeableKnockback::UpgradeName() const {
+    return engine::LocalizationSettings::LocalizedText("Upgradeable Values", "Knockback");
 }
 
 }  // namespace Nocthar

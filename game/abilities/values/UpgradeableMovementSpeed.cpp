@@ -9,8 +9,8 @@ void UpgradeableMovementSpeed::RegisterInUse() {
     if (abilityManager) abilityManager->SetMovementSpeedUpgradeablesCount(abilityManager->MovementSpeedUpgradeablesCount() + 1);
 }
 
-std::string UpgradeableMovementSpeed::UpgradeName() const {
-    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Movement Speed");
+const std::string& UpgradeableMovementSpeed::UpgradeName() const {
+    return engine::LocalizationSettings::LocalizedText("Upgradeable Values", "Movement Speed");
 }
 
 }  // namespace Nocthar

@@ -13,10 +13,16 @@ void UpgradeableProjectileCount::RegisterInUse() {
 }
 
 std::string UpgradeableProjectileCount::GetUpgradeDescription() const {
+    std::string text;
+    AppendUpgradeDescription(text);
+    return text;
+}
+
+void UpgradeableProjectileCount::AppendUpgradeDescription(std::string& text) const {
     // The zero test looks at the step itself, the text at what it adds.
     const int32_t* step = NextStep();
-    if (!step || *step == 0) return {};
-    return DescriptionUtils::GetUpgradeDescription(UpgradeName(), static_cast<int>(projectilesPer * *step));
+    if (!step || *step == 0) return;
+    DescriptionUtils::AppendUpgradeDescription(text, UpgradeName(), static_cast<int>(projectilesPer * *step));
 }
 
 void UpgradeableProjectileCount::Reflect(engine::Reflector& r) {
@@ -24,8 +30,8 @@ void UpgradeableProjectileCount::Reflect(engine::Reflector& r) {
     r("projectilesPer", projectilesPer);
 }
 
-std::string UpgradeableProjectileCount::UpgradeName() const {
-    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Projectile Count");
+const std::string& UpgradeableProjectileCount::UpgradeName() const {
+    return engine::LocalizationSettings::LocalizedText("Upgradeable Values", "Projectile Count");
 }
 
 }  // namespace Nocthar

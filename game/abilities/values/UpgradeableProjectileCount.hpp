@@ -13,12 +13,13 @@ public:
     int32_t Value() const override;
     void RegisterInUse() override;
     std::string GetUpgradeDescription() const override;
+    void AppendUpgradeDescription(std::string& text) const override;
     void Reflect(engine::Reflector& r) override;
 
     int32_t projectilesPer = 1;
 
 protected:
-    std::string UpgradeName() const override;
+    const std::string& UpgradeName() const override;
 };
 
 }  // namespace Nocthar

@@ -9,8 +9,8 @@ void UpgradeableProjectileSpeed::RegisterInUse() {
     if (abilityManager) abilityManager->SetProjectileSpeedUpgradeablesCount(abilityManager->ProjectileSpeedUpgradeablesCount() + 1);
 }
 
-std::string UpgradeableProjectileSpeed::UpgradeName() const {
-    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Projectile Speed");
+const std::string& UpgradeableProjectileSpeed::UpgradeName() const {
+    return engine::LocalizationSettings::LocalizedText("Upgradeable Values", "Projectile Speed");
 }
 
 }  // namespace Nocthar

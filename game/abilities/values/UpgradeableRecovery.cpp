@@ -9,8 +9,8 @@ void UpgradeableRecovery::RegisterInUse() {
     if (abilityManager) abilityManager->SetRecoveryUpgradeablesCount(abilityManager->RecoveryUpgradeablesCount() + 1);
 }
 
-std::string UpgradeableRecovery::UpgradeName() const {
-    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Recovery");
+const std::string& UpgradeableRecovery::UpgradeName() const {
+    return engine::LocalizationSettings::LocalizedText("Upgradeable Values", "Recovery");
 }
 
 }  // namespace Nocthar

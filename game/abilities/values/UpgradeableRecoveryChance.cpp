@@ -9,8 +9,8 @@ void UpgradeableRecoveryChance::RegisterInUse() {
     if (abilityManager) abilityManager->SetRecoveryChanceUpgradeablesCount(abilityManager->RecoveryChanceUpgradeablesCount() + 1);
 }
 
-std::string UpgradeableRecoveryChance::UpgradeName() const {
-    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Recovery Chance");
+const std::string& UpgradeableRecoveryChance::UpgradeName() const {
+    return engine::LocalizationSettings::LocalizedText("Upgradeable Values", "Recovery Chance");
 }
 
 }  // namespace Nocthar

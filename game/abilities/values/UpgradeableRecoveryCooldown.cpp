@@ -9,8 +9,8 @@ void UpgradeableRecoveryCooldown::RegisterInUse() {
     if (abilityManager) abilityManager->SetRecoveryCooldownUpgradeablesCount(abilityManager->RecoveryCooldownUpgradeablesCount() + 1);
 }
 
-std::string UpgradeableRecoveryCooldown::UpgradeName() const {
-    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Recovery Cooldown");
+const std::string& UpgradeableRecoveryCooldown::UpgradeName() const {
+    return engine::LocalizationSettings::LocalizedText("Upgradeable Values", "Recovery Cooldown");
 }
 
 }  // namespace Nocthar

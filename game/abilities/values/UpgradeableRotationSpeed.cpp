@@ -9,8 +9,8 @@ void UpgradeableRotationSpeed::RegisterInUse() {
     if (abilityManager) abilityManager->SetRotationSpeedUpgradeablesCount(abilityManager->RotationSpeedUpgradeablesCount() + 1);
 }
 
-std::string UpgradeableRotationSpeed::UpgradeName() const {
-    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Rotation Speed");
+const std::string& UpgradeableRotationSpeed::UpgradeName() const {
+    return engine::LocalizationSettings::LocalizedText("Upgradeable Values", "Rotation Speed");
 }
 
 }  // namespace Nocthar

@@ -18,8 +18,9 @@ namespace Nocthar {
 template <class T>
 class UpgradeableValue : public IUpgradeableValue {
 protected:
-    // The display name; every kind answers with its localized text.
-    virtual std::string UpgradeName() const { return upgradeName; }
+    // The display name; every kind answers with its localized text, where the string
+    // tables keep it.
+    virtual const std::string& UpgradeName() const { return upgradeName; }
     virtual void SetUpgradeName(std::string name) { upgradeName = std::move(name); }
 
 public:
@@ -43,6 +44,7 @@ public:
     // One increment, from a step or from a stat upgrade; leaves `level` alone.
     virtual void Upgrade(T upgrade) = 0;
     std::string GetUpgradeDescription() const override = 0;
+    void AppendUpgradeDescription(std::string& text) const override = 0;
 
     engine::Event<>& OnChanged() { return onChanged; }
 

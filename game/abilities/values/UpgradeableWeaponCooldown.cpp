@@ -9,8 +9,8 @@ void UpgradeableWeaponCooldown::RegisterInUse() {
     if (abilityManager) abilityManager->SetWeaponCooldownUpgradeablesCount(abilityManager->WeaponCooldownUpgradeablesCount() + 1);
 }
 
-std::string UpgradeableWeaponCooldown::UpgradeName() const {
-    return engine::LocalizationSettings::GetLocalizedString("Upgradeable Values", "Weapon Cooldown");
+const std::string& UpgradeableWeaponCooldown::UpgradeName() const {
+    return engine::LocalizationSettings::LocalizedText("Upgradeable Values", "Weapon Cooldown");
 }
 
 }  // namespace Nocthar

@@ -4,6 +4,7 @@
 // A positive step gets a plus sign, a negative one carries its own minus, 0 has none.
 // The percentage uses the decimal separator of the current culture.
 #include <string>
+#include <string_view>
 
 namespace Nocthar {
 
@@ -12,6 +13,9 @@ public:
     // A fraction shown as a percentage: at most 7 significant digits, trailing zeros dropped.
     static std::string GetUpgradeDescription(const std::string& upgradeName, float upgrade);
     static std::string GetUpgradeDescription(const std::string& upgradeName, int upgrade);
+    // The same texts written onto the end of `text`, in its room.
+    static void AppendUpgradeDescription(std::string& text, std::string_view upgradeName, float upgrade);
+    static void AppendUpgradeDescription(std::string& text, std::string_view upgradeName, int upgrade);
 };
 
 }  // namespace Nocthar

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Scheduler.hpp"
 #include "engine/core/Time.hpp"
 #include "support/EngineTest.hpp"
 
@@ -369,4 +370,140 @@ TEST_F(RoutineTest, FramesOfEverySizeAreGivenBackAndTakenAgain) {
     check.template operator()<1000>();
     check.template operator()<3500>();
 #endif
+}
+
+namespace {
+// A routine of each of a few frame sizes, so that a burst takes frames of several
+// classes at once.
+Routine BurstMember(int kind, int frames) {
+    const void* where = nullptr;
+    switch (kind) {
+        case 0: co_await Sized<16>(&where, frames); break;
+        case 1: co_await Sized<100>(&where, frames); break;
+        default: co_await Sized<600>(&where, frames); break;
+    }
+}
+
+// Starts `count` routines over a few owners, each lasting a few frames, each with an
+// inner one of the first `kinds` sizes above.
+std::vector<Host*> StartBurst(int count, int kinds = 3) {
+    std::vector<Host*> owners;
+    for (int i = 0; i < 4; ++i) owners.push_back(GameObject::Create("burst")->AddComponent<Host>());
+    for (int i = 0; i < count; ++i)
+        owners[static_cast<size_t>(i) % owners.size()]->StartRoutine(BurstMember(i % kinds, 2 + i % 3));
+    return owners;
+}
+}  // namespace
+
+// The room the scheduler made for a burst (its table, its start order and its frames)
+// is what the next burst of that size runs in, however the first one ended: finished,
+// or with its owners switched off as a pool does when they go back.
+TEST_F(RoutineTest, ABurstRunsInTheRoomTheLastOneOfItsSizeLeft) {
+    for (const bool switchedOff : {false, true}) {
+        SCOPED_TRACE(switchedOff ? "owners switched off" : "routines finished");
+        const size_t before = Scheduler::LiveCount();
+        std::vector<Host*> owners = StartBurst(700);
+        EXPECT_EQ(Scheduler::LiveCount(), before + 700 * 2) << "each with its inner routine";
+        if (switchedOff) {
+            for (Host* o : owners) o->GetGameObject()->SetActive(false);
+            EXPECT_EQ(Scheduler::LiveCount(), before) << "every routine of an object ends when it goes back";
+        } else {
+            Frames(6);
+            EXPECT_EQ(Scheduler::LiveCount(), before);
+        }
+        const RoutineRoom room = Scheduler::Room();
+        for (int again = 0; again < 3; ++again) {
+            StartBurst(700);
+            Frames(6);
+            EXPECT_EQ(Scheduler::LiveCount(), before);
+            EXPECT_EQ(Scheduler::Room(), room) << "burst " << again << " of the same size grew the room";
+        }
+    }
+}
+
+// A reserve makes the room for that many routines at once before they come: a first
+// burst of that size, of frames of a few locals each, then needs no more.
+TEST_F(RoutineTest, AReserveHoldsAFirstBurstOfItsSize) {
+    const size_t count = Scheduler::Room().entries + 1000;  // beyond anything made so far
+    ReserveRoutines(count);
+    const RoutineRoom room = Scheduler::Room();
+    EXPECT_GE(room.entries, count);
+    EXPECT_GE(room.order, count);
+    std::vector<Host*> owners = StartBurst(static_cast<int>(count / 2), 2);
+    EXPECT_EQ(Scheduler::LiveCount(), count / 2 * 2);
+    Frames(6);
+    EXPECT_EQ(Scheduler::Room(), room);
+    EXPECT_EQ(Scheduler::LiveCount(), 0u);
+}
+
+namespace {
+Routine EndsAtOnce() { co_return; }
+
+// Each frame: notes itself, then starts and ends `children` routines at once, so that
+// slots of the start order fill and empty while the frame's walk over it is under way.
+Routine Churner(std::string name, int frames, int children) {
+    for (int f = 0; f < frames; ++f) {
+        trace.push_back(name);
+        for (int c = 0; c < children; ++c) co_await EndsAtOnce();
+        co_await NextFrame();
+    }
+}
+}  // namespace
+
+// However many routines start and end while the frame resumes the waiting ones (the
+// start order is compacted under the walk then, rather than grown), every waiting
+// routine still resumes once a frame, in the order they started, and one started in
+// that walk waits for the next frame.
+TEST_F(RoutineTest, RoutinesStartingAndEndingMidFrameKeepTheOrder) {
+    struct Starter : Component {
+        Routine Run(Host* target) {
+            co_await NextFrame();
+            trace.push_back("starter");
+            target->StartRoutine(Steps("late", 1));  // runs to its first wait now
+        }
+    };
+    const std::vector<std::string> names = {"a", "b", "c", "d", "e"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        host->StartRoutine(Churner(names[i], 4, 40 + 30 * static_cast<int>(i)));
+        // Stopped ones leave holes in the order before the walk begins.
+        for (int k = 0; k < 20; ++k) host->StartRoutine(Steps("gone", 5)).Stop();
+    }
+    auto* starter = GameObject::Create("starter")->AddComponent<Starter>();
+    starter->StartRoutine(starter->Run(host));
+    trace.clear();
+    const size_t orderRoom = Scheduler::Room().order;
+    Frame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b", "c", "d", "e", "starter", "late0"}));
+    trace.clear();
+    Frame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b", "c", "d", "e", "late:end"}));
+    trace.clear();
+    Frames(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_LE(Scheduler::Room().order, std::max<size_t>(orderRoom, 256))
+        << "thousands of routines started a frame, a handful at once: the order stays small";
+}
+
+// Waiters of one routine: two go on in the order they started; a lone waiter that was
+// stopped is not woken in its place's next routine, which waits on another.
+TEST_F(RoutineTest, WaitersGoOnOnceTheirRoutineEndsAndOnlyThey) {
+    auto* other = GameObject::Create("other")->AddComponent<Host>();
+    RoutineHandle target = other->StartRoutine(Steps("t", 2));
+    host->StartRoutine(Awaits(target));
+    other->StartRoutine(Awaits(target));
+    Frames(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"t0", "waiter:begin", "waiter:begin", "t1", "t:end", "waiter:end",
+                                               "waiter:end"}));
+
+    trace.clear();
+    RoutineHandle first = other->StartRoutine(Steps("f", 2));
+    RoutineHandle longer = other->StartRoutine(Steps("l", 4));
+    RoutineHandle lone = host->StartRoutine(Awaits(first));
+    lone.Stop();
+    host->StartRoutine(Awaits(longer));  // may take the stopped waiter's place
+    Frames(2);
+    EXPECT_EQ(trace, (std::vector<std::string>{"f0", "l0", "waiter:begin", "waiter:begin", "f1", "l1", "f:end", "l2"}))
+        << "the end of the first woke the waiter on the longer";
+    Frames(2);
+    EXPECT_EQ(trace.back(), "waiter:end");
 }

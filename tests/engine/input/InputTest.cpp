@@ -256,3 +256,40 @@ TEST_F(InputTest, ResetReturnsToAFreshState) {
     EXPECT_FALSE(Input::IsJoystickConnected());
     EXPECT_TRUE(Pointers::All().empty());
 }
+
+// A script of many steps a frame, some for frames ahead, played twice: the second
+// time plays the same in the same frames, in the room the first left.
+TEST_F(InputTest, AScriptPlayedAgainPlaysTheSameInTheSameRoom) {
+    const KeyCode keys[] = {KeyCode::A, KeyCode::B, KeyCode::C, KeyCode::D, KeyCode::E, KeyCode::F};
+    auto play = [&] {
+        std::vector<std::string> seen;
+        const int64_t start = Time::FrameCount();
+        for (int f = 0; f < 8; ++f) {
+            const int64_t now = Time::FrameCount();
+            ScriptedInput::SetLeftStick({0.1f * static_cast<float>(f), 0});
+            for (const KeyCode k : keys) {
+                ScriptedInput::PressKey(k, now + 1 + f % 3);
+                ScriptedInput::ReleaseKey(k, now + 2 + f % 3);
+            }
+            ScriptedInput::SetPointer(0, {static_cast<float>(f), 1}, f % 2 == 0);
+            Frame();
+            std::string line = std::to_string(Time::FrameCount() - start) + ":";
+            for (const KeyCode k : keys) line += Input::GetKeyDown(k) ? "d" : Input::GetKey(k) ? "h" : ".";
+            line += " " + std::to_string(Input::GetAxis("Horizontal"));
+            seen.push_back(line);
+        }
+        Frames(4);
+        EXPECT_FALSE(ScriptedInput::Pending());
+        return seen;
+    };
+    const std::vector<std::string> first = play();
+    // Each frame presses what a frame before scheduled (a release and a press of the
+    // same key in one frame, in that order, read as a new press); the stick reads
+    // what was set for its frame, 0.1 within the dead zone reading 0.
+    EXPECT_EQ(first, (std::vector<std::string>{"1:dddddd 0.000000", "2:...... 0.000000", "3:dddddd 0.200000",
+                                               "4:dddddd 0.300000", "5:...... 0.400000", "6:dddddd 0.500000",
+                                               "7:dddddd 0.600000", "8:...... 0.700000"}));
+    const size_t room = ScriptedInput::Room();
+    EXPECT_EQ(play(), first);
+    EXPECT_EQ(ScriptedInput::Room(), room) << "the second playing grew the lists";
+}

@@ -116,6 +116,49 @@ TEST_F(AbilitySelectionDialogTest, OpeningStopsTimeAndFillsACardPerAbilityOneFra
     for (size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(Card(i)->GetTransform()->LocalScale().x, 1.0f) << i;
 }
 
+// A card keeps its texts' room from one ability to the next: a short description
+// after a long one, in either language, shows exactly its own lines and nothing left
+// over from the longer one.
+TEST_F(AbilitySelectionDialogTest, ACardRefilledShowsExactlyEachAbilitysTexts) {
+    StartRun({Content("abilities/weapons/bazooka.json")}, {Content("abilities/passives/damage_upgrade.json"),
+                                                          Content("abilities/passives/armor_upgrade.json")});
+    engine::Random::Script({0.9f, 0.0f, 0.0f, 0.0f, 0.0f});
+    OpenOffer();
+    ASSERT_EQ(ShownCards(), 3u);
+    Ability* bazooka = Card(0)->GetAbility();
+    Ability* whetstone = Card(1)->GetAbility();
+    ASSERT_TRUE(bazooka && bazooka->Owned() && whetstone && !whetstone->Owned());
+    struct Case {
+        const char* locale;
+        const char* bazookaText;
+        const char* whetstoneName;
+        const char* whetstoneText;
+    };
+    const Case cases[] = {
+        {"en", "Area: +10%\nDamage Rate: +10%\nDamage: +25%\nProjectile Speed: +10%\nKnockback: +10%\nWeapon Cooldown: -10%\n",
+         "Whetstone", "Damage: +10%\n"},
+        {"de",
+         "Wirkungsbereich: +10%\nSchadensrate: +10%\nSchaden: +25%\nGeschossgeschwindigkeit: +10%\nRückstoß: "
+         "+10%\nWaffenabklingzeit: -10%\n",
+         "Wetzstein", "Schaden: +10%\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        ASSERT_TRUE(engine::LocalizationSettings::SetSelectedLocale(c.locale));
+        engine::LocalizationSettings::Update();
+        for (int round = 0; round < 2; ++round) {
+            Card(0)->Init(dialog, bazooka, 0);
+            // A line for each value with a step to come (the projectile count's next is 0).
+            EXPECT_EQ(Card(0)->DescriptionText()->Text(), c.bazookaText);
+            EXPECT_EQ(bazooka->Description(), c.bazookaText);
+            EXPECT_EQ(Card(0)->LevelText()->Text(), "lv.2");
+            Card(0)->Init(dialog, whetstone, 0);
+            EXPECT_EQ(Card(0)->NameText()->Text(), c.whetstoneName);
+            EXPECT_EQ(Card(0)->DescriptionText()->Text(), c.whetstoneText);
+            EXPECT_EQ(Card(0)->LevelText()->Text(), "new");
+        }
+    }
+}
+
 TEST_F(AbilitySelectionDialogTest, ArrowsWrapOverTheCardsAndTheRedrawWhichIsUsedOncePerRun) {
     ThreeNew();
     OpenOffer();

@@ -32,12 +32,19 @@ TEST_F(DescriptionUtilsTest, FloatStepsArePercentagesInTheCurrentCulture) {
         {"Size", -0.075f, "Size: -7.5%\n", "Size: -7,5%\n"},
         {"Might", 2.5f, "Might: +250%\n", "Might: +250%\n"},
     };
-    ASSERT_TRUE(engine::LocalizationSettings::SetSelectedLocale("en"));
-    for (const auto& c : cases)
-        EXPECT_EQ(DescriptionUtils::GetUpgradeDescription(c.name, c.upgrade), c.english) << c.name;
-    ASSERT_TRUE(engine::LocalizationSettings::SetSelectedLocale("de"));
-    for (const auto& c : cases)
-        EXPECT_EQ(DescriptionUtils::GetUpgradeDescription(c.name, c.upgrade), c.german) << c.name;
+    // Each line alone, and every line appended onto one kept text, in case order.
+    for (const char* locale : {"en", "de"}) {
+        ASSERT_TRUE(engine::LocalizationSettings::SetSelectedLocale(locale));
+        const bool english = std::string(locale) == "en";
+        std::string appended, expected;
+        for (const auto& c : cases) {
+            const char* line = english ? c.english : c.german;
+            EXPECT_EQ(DescriptionUtils::GetUpgradeDescription(c.name, c.upgrade), line) << c.name;
+            DescriptionUtils::AppendUpgradeDescription(appended, c.name, c.upgrade);
+            expected += line;
+        }
+        EXPECT_EQ(appended, expected) << locale;
+    }
 }
 
 TEST_F(DescriptionUtilsTest, IntegerStepsCarryTheirSign) {
@@ -46,4 +53,8 @@ TEST_F(DescriptionUtilsTest, IntegerStepsCarryTheirSign) {
     EXPECT_EQ(DescriptionUtils::GetUpgradeDescription("Amount", -2), "Amount: -2\n");
     ASSERT_TRUE(engine::LocalizationSettings::SetSelectedLocale("de"));
     EXPECT_EQ(DescriptionUtils::GetUpgradeDescription("Amount", 12), "Amount: +12\n");
+    std::string text = "Kept: 1\n";
+    DescriptionUtils::AppendUpgradeDescription(text, "Most", 2147483647);
+    DescriptionUtils::AppendUpgradeDescription(text, "Least", -2147483647 - 1);
+    EXPECT_EQ(text, "Kept: 1\nMost: +2147483647\nLeast: -2147483648\n");
 }
