@@ -57,7 +57,15 @@ int RunNocthar(const std::string& args) {
 using Image = testing_support::CapturedImage;
 }  // namespace
 
-class PlaygroundTest : public testing_support::EngineTest {};
+class PlaygroundTest : public testing_support::EngineTest {
+protected:
+    // The playground registered (once per process) and loaded.
+    static bool LoadPlayground() {
+        if (engine::SceneManager::BuildIndexOf("playground") < 0)
+            engine::SceneManager::Register(PlaygroundScene::BUILD_INDEX, PlaygroundScene::NAME, &PlaygroundScene::Build);
+        return engine::SceneManager::LoadSceneNow(PlaygroundScene::BUILD_INDEX);
+    }
+};
 
 TEST_F(PlaygroundTest, AMinuteAmongEveryKindOfMonster) {
     engine::Random::Seed(7);
@@ -151,9 +159,7 @@ TEST_F(PlaygroundTest, AMinuteAmongEveryKindOfMonster) {
 // stops the field, and a number key picks the least picked ability on offer.
 TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
     engine::Random::Seed(1);
-    if (engine::SceneManager::BuildIndexOf("playground") < 0)
-        engine::SceneManager::Register(PlaygroundScene::BUILD_INDEX, PlaygroundScene::NAME, &PlaygroundScene::Build);
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(PlaygroundScene::BUILD_INDEX));
+    ASSERT_TRUE(LoadPlayground());
     auto* director = engine::SceneManager::FindObjectOfType<PlaygroundDirector>();
     auto* player = engine::SceneManager::FindObjectOfType<MainCharacter>();
     auto* abilities = engine::SceneManager::FindObjectOfType<AbilityManager>();
@@ -225,9 +231,7 @@ TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
 // die), gems for the field and its litter.
 TEST_F(PlaygroundTest, ThePoolsAreFilledForTheFieldBeforeItsFirstSpawn) {
     engine::Random::Seed(3);
-    if (engine::SceneManager::BuildIndexOf("playground") < 0)
-        engine::SceneManager::Register(PlaygroundScene::BUILD_INDEX, PlaygroundScene::NAME, &PlaygroundScene::Build);
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(PlaygroundScene::BUILD_INDEX));
+    ASSERT_TRUE(LoadPlayground());
     auto* director = engine::SceneManager::FindObjectOfType<PlaygroundDirector>();
     auto* manager = engine::SceneManager::FindObjectOfType<EntityManager>();
     auto* level = engine::AssetDatabase::Load<LevelBlueprint>(PlaygroundScene::LEVEL);
@@ -258,9 +262,7 @@ TEST_F(PlaygroundTest, ThePoolsAreFilledForTheFieldBeforeItsFirstSpawn) {
 // once, and all of it comes out of the pools as they were filled.
 TEST_F(PlaygroundTest, ABombOverAFullFieldIsServedFromThePoolsAsFilled) {
     engine::Random::Seed(3);
-    if (engine::SceneManager::BuildIndexOf("playground") < 0)
-        engine::SceneManager::Register(PlaygroundScene::BUILD_INDEX, PlaygroundScene::NAME, &PlaygroundScene::Build);
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(PlaygroundScene::BUILD_INDEX));
+    ASSERT_TRUE(LoadPlayground());
     auto* director = engine::SceneManager::FindObjectOfType<PlaygroundDirector>();
     auto* manager = engine::SceneManager::FindObjectOfType<EntityManager>();
     auto* player = engine::SceneManager::FindObjectOfType<MainCharacter>();
@@ -308,9 +310,7 @@ TEST_F(PlaygroundTest, ABombOverAFullFieldIsServedFromThePoolsAsFilled) {
 // the character owns every weapon family and every passive of the level.
 TEST_F(PlaygroundTest, CoveringPicksOwnEveryWeaponFamilyAndEveryPassive) {
     engine::Random::Seed(5);
-    if (engine::SceneManager::BuildIndexOf("playground") < 0)
-        engine::SceneManager::Register(PlaygroundScene::BUILD_INDEX, PlaygroundScene::NAME, &PlaygroundScene::Build);
-    ASSERT_TRUE(engine::SceneManager::LoadSceneNow(PlaygroundScene::BUILD_INDEX));
+    ASSERT_TRUE(LoadPlayground());
     auto* director = engine::SceneManager::FindObjectOfType<PlaygroundDirector>();
     auto* player = engine::SceneManager::FindObjectOfType<MainCharacter>();
     auto* abilities = engine::SceneManager::FindObjectOfType<AbilityManager>();
