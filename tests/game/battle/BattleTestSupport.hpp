@@ -175,6 +175,14 @@ protected:
         MakeManager();
     }
 
+    // The character and mode a test put into the cross-scene data would otherwise be
+    // the next scene's in this process (a playground or a run with a tester's speed).
+    void TearDown() override {
+        EngineTest::TearDown();  // the scene's objects go first: the character reads its blueprint
+        Nocthar::CrossSceneData::SetCharacterBlueprint(nullptr);
+        Nocthar::CrossSceneData::SetPlayMode("");
+    }
+
     // A one-component template, registered under "tests/battle/<component>" so that
     // content can name it.
     static engine::Template* Tmpl(const char* component) {
