@@ -42,7 +42,6 @@
 // kills counted, spawns, the magnet, a grid re-centring), and every kind of frame's
 // mean, p50, p99 and worst (the first of a slice, right after the copy's rebuild,
 // counts as such), to stderr.
-#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -85,13 +84,6 @@ constexpr float LEGS_RADIUS = 0.27f;
 constexpr float HITBOX_SIDE = 16.0f / 24.0f;
 constexpr float ACCELERATION = 12;
 constexpr float SPEED = 1.2f;
-
-// This thread's processor time in ms.
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 using Stats = bench::FrameStats;
 using bench::Summarise;
@@ -497,10 +489,10 @@ Result Run(int monsters) {
         for (int i = 0; i < SLICE; ++i) {
             const uint64_t before = bench::AllocationCount();
             if (traceLimit > 0) bench::TraceAllocations(true);
-            const double a = CpuMs();
+            const double a = bench::ThreadCpuMs();
             scene.BeforeFrame();
             engine::Application::RunFrame(DT);
-            const double b = CpuMs();
+            const double b = bench::ThreadCpuMs();
             bench::TraceAllocations(false);
             allocations += bench::AllocationCount() - before;
             if (bench::PlaygroundScenario::Paused()) ++paused;
@@ -508,10 +500,10 @@ Result Run(int monsters) {
             frames.push_back(slow.Note(scene, b - a, i == 0));
             // The copy's step where the engine's next one would come: after a frame,
             // with the game's moves of that frame, whose cost counts.
-            const double c = CpuMs();
+            const double c = bench::ThreadCpuMs();
             copy.FollowMoves();
             copy.Step();
-            copyMs.push_back(CpuMs() - c);
+            copyMs.push_back(bench::ThreadCpuMs() - c);
             const engine::PhysicsStepTimes& t = physics.LastStepTimes();
             syncMs.push_back(t.sync * 1000);
             worldMs.push_back(t.world * 1000);
@@ -528,9 +520,9 @@ Result Run(int monsters) {
         bare.Step();
         bare.Step();
         for (int i = 0; i < SLICE; ++i) {
-            const double a = CpuMs();
+            const double a = bench::ThreadCpuMs();
             bare.Step();
-            bareMs.push_back(CpuMs() - a);
+            bareMs.push_back(bench::ThreadCpuMs() - a);
         }
     }
     slow.Print(frames, monsters);

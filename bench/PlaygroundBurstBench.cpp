@@ -14,7 +14,6 @@
 //
 // NOCTHAR_TRACE_ALLOCATIONS=N in the environment prints the call stacks of the first N
 // allocations of the bursts (the hit and its frames) to stderr.
-#include <time.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -37,12 +36,6 @@ constexpr float DT = 0.02f;
 constexpr int BURST_FRAMES = 100;
 // The bomb's damage in content: more than any regular monster's health.
 constexpr float BOMB_DAMAGE = 40;
-
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 // The world step's part is the engine's own wall-time figure, as in the playground
 // benchmark; on a busy machine it may exceed the frame's processor time.
@@ -101,10 +94,10 @@ int main(int argc, char** argv) {
     const auto frame = [&](Samples& into) {
         const uint64_t before = bench::AllocationCount();
         if (tracing) bench::TraceAllocations(true);
-        const double a = CpuMs();
+        const double a = bench::ThreadCpuMs();
         scene.BeforeFrame();
         engine::Application::RunFrame(DT);
-        const double ms = CpuMs() - a;
+        const double ms = bench::ThreadCpuMs() - a;
         bench::TraceAllocations(false);
         into.allocations += bench::AllocationCount() - before;
         into.Add(ms, WorldMs());
@@ -115,9 +108,9 @@ int main(int argc, char** argv) {
         tracing = traceLimit > 0;
         const uint64_t before = bench::AllocationCount();
         if (tracing) bench::TraceAllocations(true);
-        const double a = CpuMs();
+        const double a = bench::ThreadCpuMs();
         scene.manager->DamageAllVisibileEnemies(BOMB_DAMAGE);
-        const double hitMs = CpuMs() - a;
+        const double hitMs = bench::ThreadCpuMs() - a;
         bench::TraceAllocations(false);
         hit.allocations += bench::AllocationCount() - before;
         hit.Add(hitMs, 0);

@@ -8,12 +8,12 @@
 // - reserved: bursts of a size reserved before the first one (none wanted).
 //
 //   bench_RoutineBurstBench [bursts]
-#include <time.h>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "support/AllocationCounter.hpp"
+#include "support/FrameStats.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
@@ -24,12 +24,6 @@
 namespace {
 
 constexpr double DT = 0.02;
-
-double CpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-}
 
 struct Field : engine::Component {
     float flash = 0;
@@ -74,7 +68,7 @@ Result Run(Field* field, int bursts, int monsters, int growBy) {
     for (int b = 0; b < bursts; ++b) {
         const int n = monsters + b * growBy;
         const uint64_t before = bench::AllocationCount();
-        const double a = CpuMs();
+        const double a = bench::ThreadCpuMs();
         for (int i = 0; i < n; ++i) {
             const int frames = 5 + i % 20;
             field->StartRoutine(field->Death(frames));
@@ -82,7 +76,7 @@ Result Run(Field* field, int bursts, int monsters, int growBy) {
             field->StartRoutine(field->Number(frames));
         }
         for (int f = 0; f < 30; ++f) engine::Application::RunFrame(DT);
-        ms += CpuMs() - a;
+        ms += bench::ThreadCpuMs() - a;
         allocations += bench::AllocationCount() - before;
         routines += 4L * n;
     }

@@ -26,7 +26,6 @@
 // With no arguments both run, with their defaults (Normal, seed 9; 600 and 3000 frames).
 #include <sched.h>
 #include <sys/resource.h>
-#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -67,14 +66,6 @@ constexpr int TEN_MINUTES = 60 * 60 * 10;
 
 using Clock = std::chrono::steady_clock;
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
-
-// This thread's processor time in ms: on a shared machine the wall time of a frame
-// also holds the time the scheduler gave to others, in slices of a few ms.
-double CpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 using Stats = bench::FrameStats;
 using bench::Summarise;
@@ -161,7 +152,7 @@ int WholeRun(const std::string& mode, uint64_t seed) {
     // through on its own needs none.
     int heals = 0;
     float firstHeal = -1;
-    const double cpuStart = CpuMs();
+    const double cpuStart = bench::ThreadCpuMs();
     const engine::PhysicsFixtureCounts fixturesBefore = engine::PhysicsWorld::Instance().FixtureCounts();
     // Ten minutes of the level clock, or to the run's end, whichever is first.
     while (!engine::Application::QuitRequested() && director->LevelTime() < 600.0f &&
@@ -173,9 +164,9 @@ int WholeRun(const std::string& mode, uint64_t seed) {
             if (heals++ == 0) firstHeal = director->LevelTime();
         }
         const auto a = Clock::now();
-        const double c = CpuMs();
+        const double c = bench::ThreadCpuMs();
         engine::Application::RunFrame(FRAME);
-        cpu.push_back(CpuMs() - c);
+        cpu.push_back(bench::ThreadCpuMs() - c);
         frames.push_back(Ms(a, Clock::now()));
         // A frame of 1/60 s holds at most one fixed step: new times mean one ran.
         const engine::PhysicsStepTimes& t = engine::PhysicsWorld::Instance().LastStepTimes();
@@ -189,7 +180,7 @@ int WholeRun(const std::string& mode, uint64_t seed) {
         }
     }
     const double wall = Ms(start, Clock::now()) / 1000;
-    const double processor = (CpuMs() - cpuStart) / 1000;
+    const double processor = (bench::ThreadCpuMs() - cpuStart) / 1000;
     const Stats s = Summarise(frames), sc = Summarise(cpu);
     const std::string summary = player->Summary();
     const auto line = [&](const char* key) {
@@ -269,11 +260,11 @@ int AtTheLimit(int warmup, int measured) {
         living += manager->GetActiveMonsterCount();
         const uint64_t before = bench::AllocationCount();
         const auto a = Clock::now();
-        const double c = CpuMs();
+        const double c = bench::ThreadCpuMs();
         if (trace) bench::TraceAllocations(true);
         engine::Application::RunFrame(FRAME);
         bench::TraceAllocations(false);
-        cpu.push_back(CpuMs() - c);
+        cpu.push_back(bench::ThreadCpuMs() - c);
         const auto b = Clock::now();
         allocations += bench::AllocationCount() - before;
         frames.push_back(Ms(a, b));

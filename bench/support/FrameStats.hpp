@@ -11,4 +11,8 @@ struct FrameStats {
 // All zero for no samples.
 FrameStats Summarise(std::vector<double> ms);
 
+// This thread's processor time in ms: on a shared machine the wall time of a frame
+// also holds the time the scheduler gave to others, in slices of a few ms.
+double ThreadCpuMs();
+
 }  // namespace bench
