@@ -20,10 +20,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "engine/assets/AssetDatabase.hpp"
 #include "engine/core/Application.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Template.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/physics/PhysicsWorld.hpp"
 #include "game/battle/EntityManager.hpp"
+#include "game/battle/pickups/Bomb.hpp"
 #include "support/AllocationCounter.hpp"
 #include "support/FrameStats.hpp"
 #include "support/PlaygroundScenario.hpp"
@@ -34,8 +38,18 @@ constexpr float DT = 0.02f;
 // Frames from one burst to the next: the death sequence (0.45 s) and the walk of the
 // new crowd to the character fit well inside.
 constexpr int BURST_FRAMES = 100;
-// The bomb's damage in content: more than any regular monster's health.
-constexpr float BOMB_DAMAGE = 40;
+// The bomb's damage as the content gives it (more than any regular monster's health):
+// read off an instance of its template, switched off before any frame can collect it.
+float BombDamage() {
+    const auto* tmpl = engine::AssetDatabase::Load<engine::Template>("battle/templates/bomb.json");
+    if (!tmpl) return 0;
+    engine::GameObject* go = engine::Instantiate(*tmpl);
+    go->SetActive(false);
+    const auto* bomb = go->GetComponent<Nocthar::Bomb>();
+    const float damage = bomb ? bomb->BombDamage() : 0;
+    engine::Destroy(go);
+    return damage;
+}
 
 // The world step's part is the engine's own wall-time figure, as in the playground
 // benchmark; on a busy machine it may exceed the frame's processor time.
@@ -81,6 +95,11 @@ int main(int argc, char** argv) {
 
     bench::PlaygroundScenario scene;
     if (!scene.Load(monsters, seed)) return 1;
+    const float bombDamage = BombDamage();
+    if (bombDamage <= 0) {
+        std::fprintf(stderr, "the bomb's template or its damage is missing\n");
+        return 1;
+    }
     for (int i = 0; i < warmup; ++i) {
         scene.BeforeFrame();
         engine::Application::RunFrame(DT);
@@ -109,7 +128,7 @@ int main(int argc, char** argv) {
         const uint64_t before = bench::AllocationCount();
         if (tracing) bench::TraceAllocations(true);
         const double a = bench::ThreadCpuMs();
-        scene.manager->DamageAllVisibileEnemies(BOMB_DAMAGE);
+        scene.manager->DamageAllVisibileEnemies(bombDamage);
         const double hitMs = bench::ThreadCpuMs() - a;
         bench::TraceAllocations(false);
         hit.allocations += bench::AllocationCount() - before;
