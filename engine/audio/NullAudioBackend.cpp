@@ -30,8 +30,8 @@ const NullAudioBackend::Voice* NullAudioBackend::Find(uint32_t voice) const {
 }
 
 std::string_view NullAudioBackend::KeepName(const std::string& name) {
-    auto it = names_.find(name);
-    if (it == names_.end()) it = names_.insert(name).first;
+    auto it = names_.find(std::string_view(name));
+    if (it == names_.end()) it = names_.emplace(name).first;
     return *it;
 }
 

@@ -5,7 +5,10 @@
 // A headless run plays sounds for as long as it runs, so the backend allocates nothing
 // per sound once warm: clip names are kept once each and the records point at them, and
 // the record log keeps the latest MAX_RECORDS (the older half goes when it is full).
+// The names are kept in room of the backend's own, so that a clip heard for the first
+// time late in a run allocates nothing either (until more names than it holds are kept).
 #include <cstddef>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -67,7 +70,16 @@ private:
 
     std::string_view KeepName(const std::string& name);
 
-    std::unordered_set<std::string> names_;  // nodes: the views stay valid
+    // Looked up by view, so that finding a kept name makes no string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static constexpr size_t NAME_ROOM = 16384;
+    static constexpr size_t NAMES_RESERVED = 128;
+    alignas(std::max_align_t) std::byte nameRoom_[NAME_ROOM];
+    std::pmr::monotonic_buffer_resource nameArena_{nameRoom_, NAME_ROOM};
+    std::pmr::unordered_set<std::pmr::string, NameHash, std::equal_to<>> names_{NAMES_RESERVED, &nameArena_};  // nodes: the views stay valid
     std::vector<Voice> voices_;
     std::vector<AudioRecord> records_;
     uint32_t next_ = 1;

@@ -526,6 +526,10 @@ void PhysicsWorld::AddPair(Collider2D& owner, const Collider2D& other, bool trig
         } else {
             room.reserve(2 * pairs.capacity());
             ++pairListsGrown_;
+            // Only a new list adds one to those kept for reuse, so room for all of them
+            // now means handing lists back and forth never grows the keeping lists.
+            for (auto* kept : {&grownPairRoom_, &usualPairRoom_})
+                if (kept->capacity() < pairListsGrown_) kept->reserve(2 * pairListsGrown_);
         }
         room.assign(pairs.begin(), pairs.end());
         std::swap(pairs, room);

@@ -11,15 +11,25 @@ std::vector<Renderer*>& List() {
     static auto& list = *new std::vector<Renderer*>;
     return list;
 }
+size_t& Existing() {
+    static size_t count = 0;
+    return count;
+}
 uint64_t NextSerial() {
     static uint64_t next = 0;
     return ++next;
 }
 }  // namespace
 
-Renderer::Renderer() : serial_(NextSerial()) {}
+// The list has room for every renderer there is, made as each is made (pools fill at
+// load), so that switching one on in play never allocates.
+Renderer::Renderer() : serial_(NextSerial()) {
+    auto& l = List();
+    if (l.capacity() < ++Existing()) l.reserve(2 * Existing());
+}
 Renderer::~Renderer() {
     if (listIndex_ >= 0) Renderer::OnDisable();
+    --Existing();
 }
 
 const std::vector<Renderer*>& Renderer::Enabled() { return List(); }

@@ -489,6 +489,10 @@ void EntityManager::ReserveLoot(const ChestBlueprint* chestBlueprint, int32_t co
         if (LootPool* pool = PoolAt(lootPools, AddPoolForLoot(loot.item))) pool->Prewarm(count);
 }
 
+void EntityManager::ReserveCoins(int32_t count) {
+    if (coinPool) coinPool->Prewarm(std::clamp(count, 0, RESERVE_CAP));
+}
+
 void EntityManager::ReserveCrowd(int32_t monsterLimit, int32_t groupReserve) {
     if (!initialised || !level) return;
     const int32_t limit = std::max(0, monsterLimit);

@@ -103,6 +103,8 @@ public:
     void ReserveCrowd(int32_t monsterLimit, int32_t groupReserve);
     // The limit the pools were last filled for (0: not yet).
     int32_t ReservedCrowd() const { return reservedCrowd; }
+    // Fills the coin pool up to count coins, for coins that a scene drops of its own.
+    void ReserveCoins(int32_t count);
     static constexpr int32_t FIRED_SHARE = 4;
     static constexpr int32_t FIRED_MINIMUM = 16;
     static constexpr int32_t RESERVE_CAP = 1000;

@@ -40,6 +40,8 @@ ENGINE_REGISTER_COMPONENT(LevelManager);
 namespace {
 using engine::Log;
 
+constexpr size_t STAMP_ROOM = 32;  // "2026-12-27T10:00:00.000Z" and then some
+
 // A float as the default number-to-text form writes it: the shortest text that reads
 // back as the same value (5000, 5000.5).
 std::string NumberText(float v) {
@@ -57,6 +59,8 @@ void LevelManager::Init() {
     PauseMenu::ClearPause();
     levelBlueprint = levelBlueprints.empty() ? nullptr : levelBlueprints[0];
     levelTime = 0;
+    // Each check writes its stamp over the last in place: its room is made now.
+    healthCheckData.endTime.reserve(STAMP_ROOM);
     if (enableAndroidOptimization && OnAndroid()) InitializeAndroidOptimizations();
 
     playMode = CrossSceneData::PlayMode();

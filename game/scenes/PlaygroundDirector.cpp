@@ -38,6 +38,9 @@
 using engine::Vector2;
 
 namespace Nocthar {
+namespace {
+constexpr float COIN_MINUTE = 60.0f;
+}  // namespace
 
 ENGINE_REGISTER_COMPONENT(PlaygroundDirector);
 
@@ -182,6 +185,9 @@ void PlaygroundDirector::SpawnMonsters() {
         const auto groups = static_cast<int32_t>(level->monsters.size());
         const int32_t share = (targetMonsters + groups - 1) / groups;
         entityManager->ReserveCrowd(targetMonsters, 2 * share + (share + 3) / 4);
+        // A coin lies where it fell until the character walks over it, which a crowd may
+        // keep it from doing for a while: room for a minute of drops.
+        if (coinInterval > 0) entityManager->ReserveCoins(static_cast<int32_t>(std::ceil(COIN_MINUTE / coinInterval)));
     }
     const int32_t missing = targetMonsters - entityManager->GetActiveMonsterCount();
     if (missing <= 0) {

@@ -52,6 +52,8 @@ ENGINE_REGISTER_COMPONENT(RunAutoplay);
 
 namespace {
 constexpr const char* WEAPONS_FOLDER = "abilities/weapons/";
+constexpr size_t BOSS_ROOM = 8;    // the mini bosses and the final boss on the field at once
+constexpr size_t SHOT_ROOM = 128;  // the monsters' shots within a look of the character
 bool enabled = false;
 std::string lastSummary;
 
@@ -261,6 +263,11 @@ Vector2 RunAutoplay::Steering() const {
     const Monster* boss = director ? director->CurrentBoss() : nullptr;
     std::vector<Threat>& threats = steering.threats;
     threats.clear();
+    // Room for the crowd the field holds and the shots near the character, made at the
+    // first look rather than whenever a crowd is larger than any before.
+    const size_t room = static_cast<size_t>(std::max(0, entityManager->ReservedCrowd())) + BOSS_ROOM + SHOT_ROOM;
+    if (threats.capacity() < room) threats.reserve(room);
+    if (shots.capacity() < SHOT_ROOM) shots.reserve(SHOT_ROOM);
     // Once the boss is the fight, the character keeps close enough for its weapons to
     // reach while it is well, and backs off when hurt.
     const float health = character->MaxHealth() > 0 ? character->CurrentHealth() / character->MaxHealth() : 1;

@@ -84,6 +84,12 @@ void RunAutoplaySteering::Prepare() {
     near_.clear();
     crowdX_.clear();
     crowdY_.clear();
+    // As much room as the threats have, so that a larger crowd grows those alone.
+    if (near_.capacity() < threats.capacity()) near_.reserve(threats.capacity());
+    if (crowdX_.capacity() < threats.capacity() + LANES) {
+        crowdX_.reserve(threats.capacity() + LANES);
+        crowdY_.reserve(threats.capacity() + LANES);
+    }
     // A look ahead ends within CROWD_AHEAD (times a unit direction's length, a hair
     // over 1 at most) of the character; the margin is far beyond any rounding.
     const float ahead = std::abs(weights.crowdRadius) + CROWD_AHEAD + 0.1f;

@@ -222,3 +222,25 @@ TEST_F(AudioTest, TheRecordLogKeepsTheLatestPlaysAndTheirNamesOutliveTheClips) {
     for (size_t i = 1; i < records.size(); ++i) ASSERT_EQ(records[i].voice, records[i - 1].voice + 1) << "in order";
     EXPECT_EQ(records.back().clip, "hit");
 }
+
+// Clip names are kept in the backend's own room first and on the heap once it is full:
+// every record's name reads as played, the first ones' as well as the last ones'.
+TEST_F(AudioTest, ClipNamesStayReadableWhenMoreArePlayedThanTheBackendKeepsRoomFor) {
+    NullAudioBackend backend;
+    std::vector<std::unique_ptr<AudioClip>> clips;
+    constexpr int NAMES = 600;  // long names, far beyond the backend's own room
+    for (int i = 0; i < NAMES; ++i) {
+        clips.push_back(std::make_unique<AudioClip>());
+        const std::string name = "a clip name long enough to need room of its own #" + std::to_string(i);
+        clips.back()->SetIdentity("sfx/" + std::to_string(i) + ".json", name);
+        backend.Play(*clips.back(), 1, false, {});
+    }
+    for (int i = 0; i < NAMES; ++i) backend.Play(*clips[static_cast<size_t>(i)], 1, false, {});  // kept ones again
+    const auto plays = backend.Records(AudioRecord::Kind::Play);
+    ASSERT_EQ(plays.size(), 2u * NAMES);
+    for (int i = 0; i < 2 * NAMES; ++i)
+        ASSERT_EQ(plays[static_cast<size_t>(i)].clip,
+                  "a clip name long enough to need room of its own #" + std::to_string(i % NAMES))
+            << i;
+    EXPECT_EQ(plays[0].clip.data(), plays[NAMES].clip.data()) << "a name is kept once";
+}
