@@ -213,6 +213,7 @@ void PhysicsWorld::Reset() {
     refilterAll_ = false;
     restingKnown_ = false;
     restingBoxes_.clear();
+    sweepsKnown_ = false;
     fixtureCounts_ = {};
     Physics2D::ApplySettings(FileSettings());
     refilterAll_ = false;
@@ -255,6 +256,7 @@ void PhysicsWorld::DestroyBody(PhysicsBody& b) {
         b.shadows[i] = nullptr;
     }
     b.shadowCount = 0;
+    if (b.body->GetType() != b2_dynamicBody) sweepsKnown_ = false;
     world_->DestroyBody(b.body);
     b.body = nullptr;
     RemoveBody(b);
@@ -422,6 +424,7 @@ b2Body& PhysicsWorld::Shadow(PhysicsBody& b, int world) {
 void PhysicsWorld::SetBodyType(PhysicsBody& b, int type) {
     const auto t = static_cast<b2BodyType>(type);
     b.body->SetType(t);
+    sweepsKnown_ = false;
     for (b2Body* s : b.shadows) {
         if (!s) continue;
         s->SetType(t);
@@ -601,6 +604,7 @@ void PhysicsWorld::CreateFixture(Collider2D& c, PhysicsBody& b) {
     const int world = c.isTrigger_ ? groups_.WorldOf(c.fixtureLayer_) : LayerGroups::MAIN;
     if (world == LayerGroups::MAIN) {
         c.fixture_ = b.body->CreateFixture(&def);
+        if (!c.isTrigger_ && b.body->GetType() != b2_dynamicBody) sweepsNeeded_ = true;
     } else {
         if (b.shadowCount) PlaceShadows(b);  // a new shape goes where the body is
         b2Body& host = Shadow(b, world);
@@ -622,6 +626,7 @@ void PhysicsWorld::DestroyFixture(Collider2D& c) {
     const bool solid = !c.fixture_->IsSensor();
     WakeAround(*b);
     b2Body* host = c.fixture_->GetBody();
+    if (solid && host->GetType() != b2_dynamicBody) sweepsKnown_ = false;
     host->DestroyFixture(c.fixture_);
     c.fixture_ = nullptr;
     ++fixtureCounts_.destroyed;
@@ -694,6 +699,8 @@ void PhysicsWorld::PhysicsStep(float dt) {
     // step would test them before it moves anything.
     for (size_t i = 1; i < worlds_.size(); ++i)
         if (worlds_[i] && groups_.Stepped(static_cast<int>(i))) StepGroup(*worlds_[i]);
+    if (!sweepsKnown_) CheckSweeps();
+    world_->SetContinuousPhysics(sweepsNeeded_);
     world_->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
     const auto t2 = Clock::now();
     SyncFromWorld();
@@ -703,6 +710,23 @@ void PhysicsWorld::PhysicsStep(float dt) {
     Dispatch();
     const auto t5 = Clock::now();
     stepTimes_ = {seconds(t0, t1) + seconds(t2, t3), seconds(t1, t2), seconds(t3, t4), seconds(t4, t5)};
+}
+
+// No body is ever made a bullet, so only solid shapes on bodies that are not dynamic
+// call for the sweep. Skipping it without them is exact: its only other work resets
+// what nothing but the sweep reads.
+void PhysicsWorld::CheckSweeps() {
+    sweepsKnown_ = true;
+    sweepsNeeded_ = false;
+    for (const b2Body* body = world_->GetBodyList(); body && !sweepsNeeded_; body = body->GetNext()) {
+        if (body->GetType() == b2_dynamicBody && !body->IsBullet()) continue;
+        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+            if (!f->IsSensor()) {
+                sweepsNeeded_ = true;
+                break;
+            }
+        }
+    }
 }
 
 void PhysicsWorld::SyncToWorld() {

@@ -136,6 +136,7 @@ private:
     void CreateBody(PhysicsBody& b, int type, Vector2 position, float radians);
     void CreateFixture(Collider2D& c, PhysicsBody& b);
     void DestroyFixture(Collider2D& c);
+    void CheckSweeps();
     void DestroyBody(PhysicsBody& b);
     void Attach(Collider2D& c);
     void Detach(Collider2D& c);
@@ -175,6 +176,11 @@ private:
     static constexpr size_t RESTING_BOXES = 128;
     std::vector<b2AABB> restingBoxes_;
     bool restingKnown_ = false;
+    // Box2D sweeps for impacts only where a dynamic body meets a solid shape on a body
+    // that is not dynamic: with no such shape in the main world the sweep finds nothing
+    // and is skipped. Not known after anything that may have taken the last one away.
+    bool sweepsKnown_ = false;
+    bool sweepsNeeded_ = true;
     std::vector<PhysicsBody*> bodies_;
     std::vector<Collider2D*> slots_;
     std::vector<int32_t> shadowProxies_;  // by slot: a shadow's fixture's broad-phase proxy
