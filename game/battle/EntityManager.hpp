@@ -167,6 +167,7 @@ public:
     void SetAbilitySelectionDialog(AbilitySelectionDialog* dialog) { abilitySelectionDialog = dialog; }
     DamageTextPool* TextPool() const { return textPool; }
     ExpGemPool* GemPool() const { return expGemPool; }
+    CoinPool* GetCoinPool() const { return coinPool; }
     ChestPool* GetChestPool() const { return chestPool; }
     MonsterPool* GetMonsterPool(int32_t index) const;
     ProjectilePool* GetProjectilePool(int32_t index) const;

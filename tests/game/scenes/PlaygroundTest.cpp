@@ -32,6 +32,7 @@
 #include "game/battle/monsters/Monster.hpp"
 #include "game/battle/pickups/ExpGem.hpp"
 #include "game/battle/pickups/Inventory.hpp"
+#include "game/battle/pools/CoinPool.hpp"
 #include "game/battle/pools/ExpGemPool.hpp"
 #include "game/battle/pools/DamageTextPool.hpp"
 #include "game/battle/pools/MonsterPool.hpp"
@@ -228,7 +229,7 @@ TEST_F(PlaygroundTest, LevelUpsPickEveryPassiveThatCanBeOffered) {
 // The director fills the pools for its field before the first spawn, and again for a
 // bigger target: each group for twice its even share and a quarter more (the places of
 // a whole group still dying may be refilled at once, while some struck before it still
-// die), gems for the field and its litter.
+// die), gems for the field and its litter, coins for a minute of the director's drops.
 TEST_F(PlaygroundTest, ThePoolsAreFilledForTheFieldBeforeItsFirstSpawn) {
     engine::Random::Seed(3);
     ASSERT_TRUE(LoadPlayground());
@@ -247,6 +248,8 @@ TEST_F(PlaygroundTest, ThePoolsAreFilledForTheFieldBeforeItsFirstSpawn) {
     EXPECT_EQ(manager->GetActiveMonsterCount(), 40);
     poolsHold(2 * 10 + 3);
     EXPECT_EQ(manager->GemPool()->CountAll(), EntityManager::GemReserve(*level, 40));
+    // Coins lie until the character walks over them: a minute of drops at one each 1.5 s.
+    EXPECT_EQ(manager->GetCoinPool()->CountAll(), 40);
     for (int i = 0; i < 60; ++i) Frame(1.0 / 60.0);
     poolsHold(2 * 10 + 3);
 
