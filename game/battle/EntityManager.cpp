@@ -511,6 +511,10 @@ void EntityManager::ReserveCrowd(int32_t monsterLimit, int32_t groupReserve) {
     for (size_t g = 0; g < level->monsters.size(); ++g)
         if (MonsterPool* pool = PoolAt(monsterPools, static_cast<int32_t>(g)))
             pool->Prewarm(std::clamp(groupReserve, 0, RESERVE_CAP));
+    // The bosses' pool, after the groups': a mini boss may still live when the final
+    // boss comes, so it holds every boss of the level.
+    if (MonsterPool* pool = PoolAt(monsterPools, static_cast<int32_t>(level->monsters.size())))
+        pool->Prewarm(static_cast<int32_t>(std::min<int64_t>(Bosses(*level), RESERVE_CAP)));
     const int32_t gems = GemReserve(*level, limit);
     if (expGemPool) expGemPool->Prewarm(gems);
     if (textPool) textPool->Prewarm(TextReserve(limit));

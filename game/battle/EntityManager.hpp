@@ -86,6 +86,7 @@ public:
     // Each is filled for what can be out of it at once:
     // - a monster group for the group reserve: the most of one group out of its pool
     //   at once, those still dying included, as the director's way of spawning allows;
+    //   the bosses' pool for every boss of the level;
     // - gems for every gem the level can drop (they have no lifetime, so any of them
     //   may still lie about): the starting ones, one for each monster its table can
     //   spawn in its time and one for each boss; at least twice the limit, for a crowd
