@@ -198,6 +198,8 @@ void PhysicsWorld::Reset() {
     regroup_ = false;
     bodies_.clear();
     slots_.clear();
+    pairsHeld_.clear();
+    pairsSeen_.clear();
     shadowProxies_.clear();
     freeSlots_.clear();
     for (auto& e : events_) e.clear();
@@ -495,6 +497,10 @@ void PhysicsWorld::ColliderOn(Collider2D& c) {
     } else {
         c.slot_ = static_cast<int32_t>(slots_.size());
         slots_.push_back(&c);
+        if (pairsHeld_.size() * 64 < slots_.size()) {
+            pairsHeld_.push_back(0);
+            pairsSeen_.push_back(0);
+        }
     }
     Attach(c);
 }
@@ -503,7 +509,9 @@ void PhysicsWorld::ColliderOff(Collider2D& c) {
     if (!c.live_) return;
     Detach(c);
     if (c.slot_ >= 0) {
-        slots_[static_cast<size_t>(c.slot_)] = nullptr;
+        const auto slot = static_cast<size_t>(c.slot_);
+        slots_[slot] = nullptr;
+        pairsHeld_[slot / 64] &= ~(uint64_t{1} << (slot % 64));
         freeSlots_.push_back(c.slot_);
     }
     c.slot_ = -1;
@@ -541,6 +549,8 @@ void PhysicsWorld::AddPair(Collider2D& owner, const Collider2D& other, bool trig
         (room.capacity() > PAIRS_RESERVED ? grownPairRoom_ : usualPairRoom_).push_back(std::move(room));
     }
     pairs.push_back({other.slot_, other.incarnation_, step_, trigger});
+    const auto slot = static_cast<size_t>(owner.slot_);
+    pairsHeld_[slot / 64] |= uint64_t{1} << (slot % 64);
 }
 
 void PhysicsWorld::GiveBackPairRoom(Collider2D& c) {
@@ -863,7 +873,12 @@ void PhysicsWorld::CollectFrom(b2World& w) {
             a->refreshedStep_ = step_;
             a->refreshedCount_ = 0;
         }
-        ++a->refreshedCount_;
+        // Each contact sees a pair of its owner's once, so the count catches up with
+        // the list only when every pair was seen.
+        if (++a->refreshedCount_ == a->pairs_.size()) {
+            const auto slot = static_cast<size_t>(a->slot_);
+            pairsSeen_[slot / 64] |= uint64_t{1} << (slot % 64);
+        }
         const Kind kind = trigger ? (known ? TRIGGER_STAY : TRIGGER_ENTER) : (known ? COLLISION_STAY : COLLISION_ENTER);
         events_[kind].push_back(
             {a->slot_, a->incarnation_, b->slot_, b->incarnation_, a->GetGameObject(), b->GetGameObject()});
@@ -884,22 +899,32 @@ void PhysicsWorld::CollectContacts() {
     for (const auto& w : worlds_)
         if (w) CollectFrom(*w);
     // Pairs not touching any more end; pairs with a side switched off end silently.
-    for (Collider2D* c : slots_) {
-        if (!c) continue;
-        auto& pairs = c->pairs_;
-        if (pairs.empty() || (c->refreshedStep_ == step_ && c->refreshedCount_ == pairs.size())) continue;
-        for (size_t i = 0; i < pairs.size();) {
-            if (pairs[i].lastStep == step_) {
-                ++i;
-                continue;
-            }
-            if (const Collider2D* other = Resolve(pairs[i].otherSlot, pairs[i].otherIncarnation))
-                events_[pairs[i].trigger ? TRIGGER_EXIT : COLLISION_EXIT].push_back(
-                    {c->slot_, c->incarnation_, pairs[i].otherSlot, pairs[i].otherIncarnation, c->GetGameObject(),
-                     other->GetGameObject()});
-            pairs[i] = pairs.back();
-            pairs.pop_back();
+    // In slot order, as the exits are delivered in it.
+    for (size_t word = 0; word < pairsHeld_.size(); ++word) {
+        uint64_t pending = pairsHeld_[word] & ~pairsSeen_[word];
+        pairsSeen_[word] = 0;
+        for (; pending; pending &= pending - 1) {
+            const int bit = std::countr_zero(pending);
+            Collider2D* c = slots_[word * 64 + static_cast<size_t>(bit)];
+            EndPairs(*c);
+            if (c->pairs_.empty()) pairsHeld_[word] &= ~(uint64_t{1} << bit);
         }
+    }
+}
+
+void PhysicsWorld::EndPairs(Collider2D& c) {
+    auto& pairs = c.pairs_;
+    for (size_t i = 0; i < pairs.size();) {
+        if (pairs[i].lastStep == step_) {
+            ++i;
+            continue;
+        }
+        if (const Collider2D* other = Resolve(pairs[i].otherSlot, pairs[i].otherIncarnation))
+            events_[pairs[i].trigger ? TRIGGER_EXIT : COLLISION_EXIT].push_back(
+                {c.slot_, c.incarnation_, pairs[i].otherSlot, pairs[i].otherIncarnation, c.GetGameObject(),
+                 other->GetGameObject()});
+        pairs[i] = pairs.back();
+        pairs.pop_back();
     }
 }
 

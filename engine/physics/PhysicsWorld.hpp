@@ -124,6 +124,9 @@ private:
     void SyncToWorld();
     void SyncFromWorld();
     void CollectContacts();
+    // Ends the owner's pairs not seen this step: exits for those whose other side is
+    // still on, nothing for the rest.
+    void EndPairs(Collider2D& owner);
     void Dispatch();
     template <Kind K>
     void DispatchKind();
@@ -183,6 +186,12 @@ private:
     bool sweepsNeeded_ = true;
     std::vector<PhysicsBody*> bodies_;
     std::vector<Collider2D*> slots_;
+    // One bit a slot: its collider owns pairs, and (for this step's collection only)
+    // every one of them was seen touching again. After the collection only colliders
+    // with the first bit and not the second can have pairs that ended: a crowd's
+    // thousands of colliders are then passed over a word at a time, not one by one.
+    std::vector<uint64_t> pairsHeld_;
+    std::vector<uint64_t> pairsSeen_;
     std::vector<int32_t> shadowProxies_;  // by slot: a shadow's fixture's broad-phase proxy
     std::vector<int32_t> freeSlots_;
     std::array<std::vector<Event>, 6> events_;

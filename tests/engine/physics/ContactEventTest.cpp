@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -471,4 +472,72 @@ TEST_F(ContactEventTest, AGrownPairListIsGivenBackAndTakenOverWithItsPairs) {
     for (CircleCollider2D* b : balls) b->GetTransform()->SetPosition({20, 20, 0});
     Step();
     EXPECT_TRUE(all(Take(), "next TX ball"));
+}
+
+// Owners spread over many slots, some of whose pairs end in a step while their other
+// pairs and everyone else's go on: each ended pair exits once, in the owners' order;
+// a pair whose other side went off ends without a word, and an owner switched off
+// takes its pairs with it; a list that emptied fills again.
+TEST_F(ContactEventTest, PairsEndingAmongPairsThatGoOnExitOnceInTheirOwnersOrder) {
+    constexpr int ZONES = 140;  // more owners than one word of slot bits holds, twice
+    const std::vector<int> leaving = {0, 1, 62, 63, 64, 65, 100, 127, 128, 139};
+    constexpr int EMPTIED = 7, OTHER_OFF = 5, OWNER_OFF = 6;
+    std::vector<Collider2D*> zones, stayers, leavers;
+    for (int i = 0; i < ZONES; ++i) {
+        GameObject* z = Place(("z" + std::to_string(i)).c_str(), {3.0f * static_cast<float>(i), 0});
+        zones.push_back(AddCircle(z, 0.5f, true));
+        z->AddComponent<ContactRecorder>();
+    }
+    for (int i = 0; i < ZONES; ++i) {
+        for (const bool stays : {true, false}) {
+            const std::string name = (stays ? "s" : "l") + std::to_string(i);
+            GameObject* ball = Place(name.c_str(), {3.0f * static_cast<float>(i) + (stays ? -0.2f : 0.2f), 0});
+            AddBody(ball);
+            (stays ? stayers : leavers).push_back(AddCircle(ball, 0.1f));
+        }
+    }
+    const auto away = [](Collider2D* c) { c->GetTransform()->SetPosition({c->GetTransform()->Position().x, 10, 0}); };
+    const auto zoneOf = [](const std::string& line) { return std::stoi(line.substr(1, line.find(' ') - 1)); };
+    const auto split = [](const Lines& lines, const char* hook, Lines& picked) {
+        size_t others = 0;
+        for (const auto& l : lines) {
+            if (l.find(hook) != std::string::npos) picked.push_back(l);
+            else ++others;
+        }
+        return others;
+    };
+    Step();
+    EXPECT_EQ(Take().size(), 2u * ZONES);
+
+    Lines expected;
+    for (int i : leaving) {
+        away(leavers[static_cast<size_t>(i)]);
+        expected.push_back("z" + std::to_string(i) + " TX l" + std::to_string(i));
+    }
+    away(stayers[EMPTIED]);
+    away(leavers[EMPTIED]);
+    expected.push_back("z7 TX s7");
+    expected.push_back("z7 TX l7");
+    stayers[OTHER_OFF]->SetEnabled(false);
+    zones[OWNER_OFF]->SetEnabled(false);
+    Step();
+    Lines exits;
+    const size_t stays = split(Take(), " TX ", exits);
+    EXPECT_EQ(stays, 2u * ZONES - leaving.size() - 2 - 1 - 2) << "every pair that goes on stays";
+    EXPECT_TRUE(std::is_sorted(exits.begin(), exits.end(),
+                               [&](const std::string& x, const std::string& y) { return zoneOf(x) < zoneOf(y); }));
+    std::sort(exits.begin(), exits.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(exits, expected);
+
+    Step();
+    exits.clear();
+    EXPECT_EQ(split(Take(), " TX ", exits), stays);
+    EXPECT_EQ(exits, Lines{});
+
+    stayers[EMPTIED]->GetTransform()->SetPosition({3.0f * EMPTIED - 0.2f, 0, 0});
+    Step();
+    Lines enters;
+    EXPECT_EQ(split(Take(), " TE ", enters), stays);
+    EXPECT_EQ(enters, Lines{"z7 TE s7"});
 }
