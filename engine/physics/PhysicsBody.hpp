@@ -34,6 +34,9 @@ struct PhysicsBody {
     Vector2 placedScale;
     float placedRotation = 0;
     bool placed = false;
+    // A static body never moves by itself: the way back from the world passes it by
+    // without reading the Box2D body (a field of pick-ups is mostly these).
+    bool isStatic = false;
     std::vector<Collider2D*> colliders;
     // The body's stand-ins in the worlds of layer groups, by world number (null where
     // it has no trigger; kept in the record, which a sync reads anyway, as a crowd has

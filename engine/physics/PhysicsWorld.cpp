@@ -31,19 +31,21 @@ constexpr size_t PAIRS_RESERVED = 32;
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
-void FetchLines(const void* p, size_t lines) {
+// Forced inline: GCC takes a function that only prefetches for one without effects
+// and drops every call to it, so these must land in the loops as they stand.
+[[gnu::always_inline]] inline void FetchLines(const void* p, size_t lines) {
     for (size_t line = 0; line < lines; ++line) __builtin_prefetch(static_cast<const char*>(p) + 64 * line);
 }
 
 // A crowd's body records, their transforms and their Box2D bodies lie far apart in
 // memory: while body i is synced, the record sixteen on and the transform (and, coming
 // back from the world, the Box2D body) eight on are fetched ahead.
-void FetchAhead(const std::vector<PhysicsBody*>& bodies, size_t i, bool box2d) {
+[[gnu::always_inline]] inline void FetchAhead(const std::vector<PhysicsBody*>& bodies, size_t i, bool box2d) {
     if (i + 16 < bodies.size()) FetchLines(bodies[i + 16], 3);
     if (i + 8 < bodies.size()) {
         const PhysicsBody* b = bodies[i + 8];
         FetchLines(b->transform, 3);
-        if (box2d) FetchLines(b->body, 2);
+        if (box2d && !b->isStatic) FetchLines(b->body, 2);
     }
 }
 
@@ -247,6 +249,7 @@ void PhysicsWorld::CreateBody(PhysicsBody& b, int type, Vector2 position, float 
     b.bodyPosition = position;
     b.bodyAngle = radians;
     b.placed = false;
+    b.isStatic = def.type == b2_staticBody;
     AddBody(b);
 }
 
@@ -426,6 +429,7 @@ b2Body& PhysicsWorld::Shadow(PhysicsBody& b, int world) {
 void PhysicsWorld::SetBodyType(PhysicsBody& b, int type) {
     const auto t = static_cast<b2BodyType>(type);
     b.body->SetType(t);
+    b.isStatic = t == b2_staticBody;
     sweepsKnown_ = false;
     for (b2Body* s : b.shadows) {
         if (!s) continue;
@@ -806,8 +810,8 @@ void PhysicsWorld::SyncFromWorld() {
     for (size_t i = 0; i < bodies_.size(); ++i) {
         FetchAhead(bodies_, i, true);
         PhysicsBody* pb = bodies_[i];
+        if (pb->isStatic) continue;
         const b2Body* body = pb->body;
-        if (body->GetType() == b2_staticBody) continue;
         if (restingKnown_ && MayRest(*body)) NoteRestingBody(*body);
         if (!body->IsAwake()) continue;
         const b2Vec2& p = body->GetPosition();

@@ -1,4 +1,6 @@
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -110,6 +112,42 @@ TEST_F(RigidbodyTest, KinematicAndStaticBodiesFollowTheirTransforms) {
     EXPECT_NEAR(kb->Position().x, 1.0f, 1e-6f);
     EXPECT_NEAR(kb->Position().y, 1.04f, 1e-6f);
     EXPECT_EQ(sb->Position(), Vector2(4, -4));
+}
+
+TEST_F(RigidbodyTest, ABodyTypeChangedOnTheWayDecidesWhetherStepsMoveItsTransform) {
+    struct Case {
+        const char* name;
+        RigidbodyType2D from, to;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"static to kinematic", RigidbodyType2D::Static, RigidbodyType2D::Kinematic, true},
+        {"static to dynamic", RigidbodyType2D::Static, RigidbodyType2D::Dynamic, true},
+        {"dynamic to static", RigidbodyType2D::Dynamic, RigidbodyType2D::Static, false},
+        {"kinematic to static", RigidbodyType2D::Kinematic, RigidbodyType2D::Static, false},
+    };
+    std::vector<std::pair<GameObject*, Rigidbody2D*>> made;
+    float y = 0;
+    for (const Case& c : cases) {
+        // Switched on with its first type set, as a template's body is made.
+        GameObject* go = Place(c.name, {0, y});
+        go->SetActive(false);
+        made.push_back({go, AddBody(go, c.from)});
+        AddCircle(go, 0.2f);
+        go->SetActive(true);
+        y += 3;
+    }
+    Step();
+    for (size_t i = 0; i < made.size(); ++i) {
+        made[i].second->SetBodyType(cases[i].to);
+        made[i].second->SetVelocity({2, 0});
+    }
+    Step(2);
+    for (size_t i = 0; i < made.size(); ++i) {
+        const float x = made[i].first->GetTransform()->Position().x;
+        if (cases[i].moves) EXPECT_NEAR(x, 0.08f, 1e-6f) << cases[i].name;
+        else EXPECT_EQ(x, 0.0f) << cases[i].name;
+    }
 }
 
 TEST_F(RigidbodyTest, FieldsKeptWhileTheBodyIsOffAndAppliedWhenItReturns) {
