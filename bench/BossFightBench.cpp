@@ -38,6 +38,7 @@
 #include "game/run/LevelManager.hpp"
 #include "game/scenes/GameScene.hpp"
 #include "support/FrameStats.hpp"
+#include "support/Headless.hpp"
 
 namespace {
 
@@ -127,11 +128,7 @@ int main(int argc, char** argv) {
     if (!mkdtemp(folder)) return 1;
     engine::Config::SetUserPath(std::string(folder) + "/settings.json");
     engine::PlayerPrefs::SetStorePath(std::string(folder) + "/prefs.sqlite");
-    engine::Log::SetConsoleEnabled(false);
-    engine::ApplicationOptions o;
-    o.headless = true;
-    o.frameLength = DT;
-    engine::Application::Configure(o);
+    bench::ConfigureHeadless(DT);
 
     std::printf("game scene frame with the final boss fighting the standing character (no drawing), %d warm-up and %d measured frames\n",
                 WARMUP, MEASURED);

@@ -13,6 +13,7 @@
 #include <box2d/box2d.h>
 
 #include "support/AllocationCounter.hpp"
+#include "support/Headless.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
@@ -127,11 +128,7 @@ std::vector<Presser*> BuildEngineWorld() {
 
 int main(int argc, char** argv) {
     if (argc > 1) WARMUP_STEPS = std::atoi(argv[1]);
-    engine::Log::SetConsoleEnabled(false);
-    engine::ApplicationOptions o;
-    o.headless = true;
-    o.frameLength = DT;
-    engine::Application::Configure(o);
+    bench::ConfigureHeadless(DT);
     engine::Application::Reset();
 
     BareWorld bare;

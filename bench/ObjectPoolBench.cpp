@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/AllocationCounter.hpp"
+#include "support/Headless.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
@@ -118,11 +119,7 @@ private:
 }  // namespace
 
 int main() {
-    engine::Log::SetConsoleEnabled(false);
-    engine::ApplicationOptions o;
-    o.headless = true;
-    o.frameLength = DT;
-    engine::Application::Configure(o);
+    bench::ConfigureHeadless(DT);
     engine::Application::Reset();
 
     Pooled pooled;

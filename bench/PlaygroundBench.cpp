@@ -69,6 +69,7 @@
 #include "game/battle/monsters/Monster.hpp"
 #include "support/FixtureChurn.hpp"
 #include "support/FrameStats.hpp"
+#include "support/Headless.hpp"
 #include "game/foundations/spatial/SpatialHashGrid.hpp"
 #include "game/scenes/PlaygroundDirector.hpp"
 
@@ -554,11 +555,7 @@ Result Run(int monsters) {
 int main(int argc, char** argv) {
     if (argc > 1) WARMUP = std::atoi(argv[1]);
     if (argc > 2) MEASURED = std::max(SLICE, std::atoi(argv[2]));
-    engine::Log::SetConsoleEnabled(false);
-    engine::ApplicationOptions o;
-    o.headless = true;
-    o.frameLength = DT;
-    engine::Application::Configure(o);
+    bench::ConfigureHeadless(DT);
 
     std::printf("playground frame (logic and physics, no drawing) against a bare Box2D step, processor time, %d warm-up and %d measured frames\n",
                 WARMUP, MEASURED);

@@ -31,6 +31,7 @@
 #include "support/AllocationCounter.hpp"
 #include "support/FrameStats.hpp"
 #include "support/PlaygroundScenario.hpp"
+#include "support/Headless.hpp"
 
 namespace {
 
@@ -87,11 +88,7 @@ int main(int argc, char** argv) {
     const int bursts = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
     const int monsters = argc > 3 && std::atoi(argv[3]) > 0 ? std::atoi(argv[3]) : 200;
     const uint64_t seed = argc > 4 ? std::strtoull(argv[4], nullptr, 10) : 11;
-    engine::Log::SetConsoleEnabled(false);
-    engine::ApplicationOptions o;
-    o.headless = true;
-    o.frameLength = DT;
-    engine::Application::Configure(o);
+    bench::ConfigureHeadless(DT);
 
     bench::PlaygroundScenario scene;
     if (!scene.Load(monsters, seed)) return 1;

@@ -14,6 +14,7 @@
 
 #include "support/AllocationCounter.hpp"
 #include "support/FrameStats.hpp"
+#include "support/Headless.hpp"
 #include "engine/core/Application.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
@@ -87,11 +88,7 @@ Result Run(Field* field, int bursts, int monsters, int growBy) {
 
 int main(int argc, char** argv) {
     const int bursts = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
-    engine::Log::SetConsoleEnabled(false);
-    engine::ApplicationOptions o;
-    o.headless = true;
-    o.frameLength = DT;
-    engine::Application::Configure(o);
+    bench::ConfigureHeadless(DT);
     engine::Application::Reset();
     Field* field = engine::GameObject::Create("field")->AddComponent<Field>();
 

@@ -58,6 +58,7 @@
 #include "game/scenes/RunAutoplay.hpp"
 #include "support/FixtureChurn.hpp"
 #include "support/FrameStats.hpp"
+#include "support/Headless.hpp"
 
 namespace {
 
@@ -303,11 +304,7 @@ int SceneLoad(const std::string& mode) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    engine::Log::SetConsoleEnabled(false);
-    engine::ApplicationOptions o;
-    o.headless = true;
-    o.frameLength = FRAME;
-    engine::Application::Configure(o);
+    bench::ConfigureHeadless(FRAME);
     const std::string what = argc > 1 ? argv[1] : "";
     int code = 0;
     if (what.empty() || what == "limit")

@@ -18,6 +18,7 @@
 #include "game/scenes/PlaygroundDirector.hpp"
 #include "game/scenes/PlaygroundScene.hpp"
 #include "support/AllocationCounter.hpp"
+#include "support/Headless.hpp"
 
 namespace bench {
 
@@ -28,11 +29,7 @@ double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::durati
 }  // namespace
 
 void WeaponsField::Configure() {
-    engine::Log::SetConsoleEnabled(false);
-    engine::ApplicationOptions o;
-    o.headless = true;
-    o.frameLength = DT;
-    engine::Application::Configure(o);
+    bench::ConfigureHeadless(DT);
 }
 
 void WeaponsField::Load(int monsters) {
