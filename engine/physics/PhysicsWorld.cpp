@@ -31,6 +31,13 @@ constexpr size_t PAIRS_RESERVED = 32;
 
 Collider2D* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider2D*>(f->GetUserData().pointer); }
 
+// A solid shape is what Box2D's impact sweep looks at; triggers it passes by.
+bool HoldsSolid(const b2Body& body) {
+    for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext())
+        if (!f->IsSensor()) return true;
+    return false;
+}
+
 // Forced inline: GCC takes a function that only prefetches for one without effects
 // and drops every call to it, so these must land in the loops as they stand.
 [[gnu::always_inline]] inline void FetchLines(const void* p, size_t lines) {
@@ -261,7 +268,9 @@ void PhysicsWorld::DestroyBody(PhysicsBody& b) {
         b.shadows[i] = nullptr;
     }
     b.shadowCount = 0;
-    if (b.body->GetType() != b2_dynamicBody) sweepsKnown_ = false;
+    // Its shapes are usually gone by now, each through DestroyFixture: only a solid one
+    // still held can take away what the sweep is for.
+    if (b.body->GetType() != b2_dynamicBody && HoldsSolid(*b.body)) sweepsKnown_ = false;
     world_->DestroyBody(b.body);
     b.body = nullptr;
     RemoveBody(b);
@@ -430,7 +439,10 @@ void PhysicsWorld::SetBodyType(PhysicsBody& b, int type) {
     const auto t = static_cast<b2BodyType>(type);
     b.body->SetType(t);
     b.isStatic = t == b2_staticBody;
-    sweepsKnown_ = false;
+    if (HoldsSolid(*b.body)) {
+        if (t != b2_dynamicBody) sweepsNeeded_ = true;
+        else sweepsKnown_ = false;
+    }
     for (b2Body* s : b.shadows) {
         if (!s) continue;
         s->SetType(t);
@@ -734,12 +746,7 @@ void PhysicsWorld::CheckSweeps() {
     sweepsNeeded_ = false;
     for (const b2Body* body = world_->GetBodyList(); body && !sweepsNeeded_; body = body->GetNext()) {
         if (body->GetType() == b2_dynamicBody && !body->IsBullet()) continue;
-        for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
-            if (!f->IsSensor()) {
-                sweepsNeeded_ = true;
-                break;
-            }
-        }
+        sweepsNeeded_ = HoldsSolid(*body);
     }
 }
 
